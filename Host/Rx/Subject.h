@@ -1,0 +1,110 @@
+#pragma once
+// Subject<T>: hands each value synchronously to its current subscribers, in subscription order.
+//
+// - A subscriber added during a delivery does not receive the value being delivered.
+// - A subscriber disposed during a delivery receives nothing after its disposal (also within the
+//   delivery under way).
+// - A value handler that throws is reported to the handler of unhandled errors, and the delivery
+//   goes on with the next subscriber.
+// - Deliveries may nest (a handler may call OnNext again); each delivery walks the subscribers
+//   that were there when it began.
+// - The subject may be destroyed from inside one of its own handlers.
+// Main thread only.
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Host/Rx/Observable.h"
+
+namespace Host::Rx {
+
+template <class T>
+class Subject {
+public:
+    using Handler = std::function<void(const T&)>;
+
+    Subject() : core_(std::make_shared<Core>()) {}
+    Subject(const Subject&) = delete;
+    Subject& operator=(const Subject&) = delete;
+
+    DisposablePtr Subscribe(Handler onNext) {
+        auto sub = std::make_shared<Subscription>(std::move(onNext), core_);
+        core_->subs.push_back(sub);
+        return sub;
+    }
+
+    void OnNext(const T& value) {
+        auto core = core_;  // keeps the list alive if a handler destroys this subject
+        ++core->delivering;
+        const auto count = core->subs.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Subscription* sub = core->subs[i].get();
+            if (!sub->active) continue;
+            try {
+                sub->onNext(value);
+            } catch (...) {
+                ReportUnhandledError(std::current_exception());
+            }
+        }
+        if (--core->delivering == 0 && core->dirty) core->Compact();
+    }
+
+    // A subscribe-only view; it stays valid after the subject is gone (and then delivers nothing).
+    Observable<T> AsObservable() const {
+        std::weak_ptr<Core> weak = core_;
+        return Observable<T>::Create([weak](const Observer<T>& observer) -> DisposablePtr {
+            auto core = weak.lock();
+            if (!core) return Disposable::Empty();
+            auto sub = std::make_shared<Subscription>(
+                [observer](const T& value) { observer.OnNext(value); }, core);
+            core->subs.push_back(sub);
+            return sub;
+        });
+    }
+
+    bool HasObservers() const {
+        return std::any_of(core_->subs.begin(), core_->subs.end(),
+                           [](const auto& s) { return s->active; });
+    }
+
+private:
+    struct Core;
+    struct Subscription final : IDisposable {
+        Subscription(Handler handler, const std::shared_ptr<Core>& owner)
+            : onNext(std::move(handler)), core(owner) {}
+        void Dispose() override {
+            if (!active) return;
+            active = false;
+            auto owner = core.lock();
+            if (!owner) return;
+            if (owner->delivering > 0) {
+                owner->dirty = true;
+            } else {
+                owner->Remove(this);
+            }
+        }
+        Handler onNext;
+        std::weak_ptr<Core> core;
+        bool active = true;
+    };
+    struct Core {
+        std::vector<std::shared_ptr<Subscription>> subs;
+        int delivering = 0;
+        bool dirty = false;
+        void Remove(Subscription* sub) {
+            auto it = std::find_if(subs.begin(), subs.end(),
+                                   [sub](const auto& s) { return s.get() == sub; });
+            if (it != subs.end()) subs.erase(it);
+        }
+        void Compact() {
+            dirty = false;
+            std::erase_if(subs, [](const auto& s) { return !s->active; });
+        }
+    };
+
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace Host::Rx
