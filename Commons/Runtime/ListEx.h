@@ -8,6 +8,7 @@
 #include <compare>
 #include <concepts>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -59,13 +60,13 @@ int BinarySearch(const std::vector<T>& list, int start, int end, const T& item,
 
 // `typeName` names T in the error raised when T has no ordering of its own.
 template <class T>
-int BinaryCeilSearch(const std::vector<T>& list, const T& item, const Comparer<T>& comparer = nullptr,
+int BinaryCeilSearch(const std::vector<T>& list, const T& item, const std::type_identity_t<Comparer<T>>& comparer = nullptr,
                      const char* typeName = "T") {
     return detail::BinarySearch(list, 0, static_cast<int>(list.size()) - 1, item, comparer, false, typeName);
 }
 
 template <class T>
-int BinaryFloorSearch(const std::vector<T>& list, const T& item, const Comparer<T>& comparer = nullptr,
+int BinaryFloorSearch(const std::vector<T>& list, const T& item, const std::type_identity_t<Comparer<T>>& comparer = nullptr,
                       const char* typeName = "T") {
     return detail::BinarySearch(list, 0, static_cast<int>(list.size()) - 1, item, comparer, true, typeName);
 }

@@ -1,0 +1,70 @@
+#pragma once
+// A process-wide store that holds one value per type until a reader takes it. Values are filed
+// under the type argument of Set, not under the value's own run-time type. Main thread only.
+//
+// A "none" entry is a null shared_ptr or pointer: reading it yields null and leaves it in place.
+
+#include <any>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+
+#include "Host/Errors.h"
+
+namespace Brenn::Commons::Intents {
+
+class Intent {
+public:
+    // Stores `t` under T, replacing what T held.
+    template <class T>
+    static void Set(T t) {
+        sBundle()[std::type_index(typeid(T))] = std::move(t);
+    }
+
+    // Takes the value stored under T. KeyNotFoundError when there is none; a none entry yields
+    // null and stays.
+    template <class T>
+    static T Get() {
+        auto& bundle = sBundle();
+        auto it = bundle.find(std::type_index(typeid(T)));
+        if (it == bundle.end()) throw Host::KeyNotFoundError();
+        T* value = std::any_cast<T>(&it->second);
+        if (!value) throw Host::InvalidCastError();
+        if (IsNone(*value)) return T{};
+        T taken = std::move(*value);
+        bundle.erase(it);
+        return taken;
+    }
+
+    // Takes the value stored under T when there is one that is not none; else T's default and
+    // the store stays as it was.
+    template <class T>
+    static T GetOrDefault() {
+        auto& bundle = sBundle();
+        auto it = bundle.find(std::type_index(typeid(T)));
+        if (it == bundle.end()) return T{};
+        T* value = std::any_cast<T>(&it->second);
+        if (!value || IsNone(*value)) return T{};
+        T taken = std::move(*value);
+        bundle.erase(it);
+        return taken;
+    }
+
+private:
+    template <class T>
+    static bool IsNone(const T& value) {
+        if constexpr (requires { value == nullptr; }) {
+            return value == nullptr;
+        } else {
+            return false;
+        }
+    }
+
+    static std::unordered_map<std::type_index, std::any>& sBundle() {
+        static std::unordered_map<std::type_index, std::any> bundle;
+        return bundle;
+    }
+};
+
+}  // namespace Brenn::Commons::Intents
