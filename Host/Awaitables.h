@@ -76,7 +76,7 @@ private:
         std::uint64_t epoch = 0;
     };
     struct Awaiter {
-        std::shared_ptr<State> state;
+        State* state;
         bool await_ready() const noexcept { return state->done; }
         void await_suspend(std::coroutine_handle<> h) {
             state->waiter = h;
@@ -86,7 +86,8 @@ private:
     };
 
     static Task<T> Wait(std::shared_ptr<State> state) {
-        co_await Awaiter{state};
+        Awaiter awaiter{state.get()};
+        co_await awaiter;
         if (state->error) std::rethrow_exception(state->error);
         if constexpr (std::is_void_v<T>) {
             co_return;

@@ -9,6 +9,13 @@
 //   once it has ended and no handle refers to it; frames still suspended when the loop shuts down
 //   are cancelled and freed then.
 // - Task handles are cheap to copy (a reference count); several coroutines may await one task.
+//
+// Two pitfalls to keep in mind when writing coroutines here:
+// - Calling a capturing coroutine lambda as a temporary, `[&]() -> Task<> { ... }()`, leaves the
+//   coroutine running on a destroyed closure. Keep the lambda alive (a std::function member) or
+//   use StartTask, which keeps it in the task's frame.
+// - g++ 12 may destroy a braced temporary awaiter twice (`co_await Awaiter{sharedPtr}`). Name the
+//   awaiter first (`Awaiter a{...}; co_await a;`) when it owns anything.
 
 #include <coroutine>
 #include <exception>
@@ -243,6 +250,14 @@ void Task<T>::Forget() && {
     self.handle_.promise().OnDone([p = &self.handle_.promise()] {
         if (p->Status() == TaskStatus::Faulted) detail::ReportForgotten(p->Error());
     });
+}
+
+// Calls a coroutine lambda and keeps the lambda itself in the new task's frame, so that its
+// captures outlive the call. Calling a capturing coroutine lambda directly,
+// `[&]() -> Task<> { ... }()`, leaves the running coroutine with a destroyed closure.
+template <class F>
+auto StartTask(F body) -> decltype(body()) {
+    co_return co_await body();
 }
 
 // A task that has already succeeded.

@@ -87,7 +87,7 @@ private:
         std::optional<TItem> item(std::move(first));
         while (item) {
             try {
-                co_await mHandler(std::move(*item));
+                co_await mHandler(*item);  // the item stays alive here until its job ends
             } catch (const Host::OperationCanceledError&) {
             } catch (...) {
                 Host::HostLog::Exception(std::current_exception());

@@ -16,10 +16,10 @@ TEST(LoopTest, PhasesRunInOrderWithFixedStepsBeforeTheUpdate) {
     for (int p = 0; p < kLoopPhaseCount; ++p) {
         loop.AddHandler(static_cast<LoopPhase>(p), [&trace, name = names[p]] { trace.push_back(name); });
     }
-    auto waiter = [&]() -> Task<> {
+    auto waiter = StartTask([&]() -> Task<> {
         co_await NextFrame();
         trace.push_back("continuation");
-    }();
+    });
     loop.Step(0.045);  // two fixed steps of 0.02
     EXPECT_EQ(trace, (std::vector<std::string>{"scene", "input", "fixed", "fixed", "update",
                                                "continuation", "late", "draw", "end"}));

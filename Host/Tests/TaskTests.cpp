@@ -110,14 +110,14 @@ TEST_F(TaskTest, FailureAndCancellationPropagateThroughAwaits) {
 }
 
 TEST_F(TaskTest, ForgetReportsFailuresToTheLogButNotCancellation) {
-    [&]() -> Task<> {
+    StartTask([&]() -> Task<> {
         co_await NextFrame();
         throw InvalidDataError("bad tile");
-    }().Forget();
-    [&]() -> Task<> {
+    }).Forget();
+    StartTask([&]() -> Task<> {
         co_await NextFrame();
         throw OperationCanceledError();
-    }().Forget();
+    }).Forget();
     []() -> Task<> { throw IOError("at once"); co_return; }().Forget();
     EXPECT_EQ(log.Count(LogType::Exception), 1u);
     EXPECT_TRUE(log.Contains("IOError: at once"));
@@ -129,12 +129,12 @@ TEST_F(TaskTest, ForgetReportsFailuresToTheLogButNotCancellation) {
 TEST_F(TaskTest, AStartedTaskRunsToItsEndWithoutAHandle) {
     int steps = 0;
     {
-        auto task = [&]() -> Task<> {
+        auto task = StartTask([&]() -> Task<> {
             for (int i = 0; i < 3; ++i) {
                 co_await NextFrame();
                 ++steps;
             }
-        }();
+        });
     }
     loop.Steps(5);
     EXPECT_EQ(steps, 3);
@@ -158,7 +158,7 @@ TEST_F(TaskTest, WhenAllFailsAsSoonAsOneFailsWhileTheOthersRun) {
     loop.Steps(12, 0.01);
     EXPECT_TRUE(slowDone);
 
-    auto ok = WhenAll(slow(), [&]() -> Task<> { co_await NextFrame(); }());
+    auto ok = WhenAll(slow(), StartTask([&]() -> Task<> { co_await NextFrame(); }));
     EXPECT_FALSE(ok.IsCompleted());
     loop.Steps(11, 0.01);
     EXPECT_TRUE(ok.IsCompletedSuccessfully());
@@ -169,8 +169,8 @@ TEST_F(TaskTest, SeveralAwaitersOfOneTaskAllResume) {
     TaskCompletionSource<int> source;
     auto shared = source.GetTask();
     int sum = 0;
-    auto a = [&]() -> Task<> { sum += co_await shared; }();
-    auto b = [&]() -> Task<> { sum += 10 * co_await shared; }();
+    auto a = StartTask([&]() -> Task<> { sum += co_await shared; });
+    auto b = StartTask([&]() -> Task<> { sum += 10 * co_await shared; });
     source.SetResult(2);
     loop.Step();
     EXPECT_EQ(sum, 22);
@@ -191,10 +191,10 @@ TEST_P(FrameWaitTest, ResumesOnTheExpectedFrame) {
     const auto& c = GetParam();
     loop.Step(c.frameSeconds);  // start inside a running clock
     bool done = false;
-    auto task = [&]() -> Task<> {
+    auto task = StartTask([&]() -> Task<> {
         co_await c.wait();
         done = true;
-    }();
+    });
     int frames = 0;
     while (!done && frames < 1000) {
         loop.Step(c.frameSeconds);
@@ -224,10 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TaskTest, TimeScaleStretchesDelays) {
     Time::SetTimeScale(0.5);
     bool done = false;
-    auto task = [&]() -> Task<> {
+    auto task = StartTask([&]() -> Task<> {
         co_await Delay(100);
         done = true;
-    }();
+    });
     loop.Steps(19, 0.01);
     EXPECT_FALSE(done);
     loop.Step(0.01);
@@ -245,7 +245,7 @@ TEST(TaskShutdown, LoopShutdownCancelsAndFreesSuspendedFrames) {
             co_await neverSet.GetTask();
         };
         kept = chain();
-        [&]() -> Task<> { co_await neverSet.GetTask(); }().Forget();
+        StartTask([&]() -> Task<> { co_await neverSet.GetTask(); }).Forget();
         loop.Steps(2);
         EXPECT_GE(Scheduler::Instance().UnfinishedTaskCount(), 3u);
     }
