@@ -1,0 +1,185 @@
+#include "Recordables/Runtime/RecordableObject.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "Recordables/Runtime/History.h"
+#include "Recordables/Runtime/RedoTransition.h"
+#include "Recordables/Runtime/ResetTransition.h"
+#include "Recordables/Runtime/UndoTransition.h"
+
+namespace Brenn::Recordables {
+
+using Base = RecordableObject<>;
+
+namespace {
+
+int CurrentTurnOrThrow(const IHistory<Base::RecordPtr>* history) {
+    if (!history) throw Host::InvalidOperationError("The object has never been recorded.");
+    return history->Turn();
+}
+
+}  // namespace
+
+bool Base::Undoable() const {
+    const auto* history = HistoryOrNull();
+    return history && history->Undoable();
+}
+
+bool Base::Redoable() const {
+    const auto* history = HistoryOrNull();
+    return history && history->Redoable();
+}
+
+bool Base::Resetable() const {
+    const auto* history = HistoryOrNull();
+    return history && history->Resetable();
+}
+
+void Base::Record() {
+    const auto* history = HistoryOrNull();
+    Record(history ? history->Turn() + 1 : 0);
+}
+
+void Base::Undo() { Undo(CurrentTurnOrThrow(HistoryOrNull()) - 1); }
+void Base::Redo() { Redo(CurrentTurnOrThrow(HistoryOrNull()) + 1); }
+void Base::Reset() { Reset(CurrentTurnOrThrow(HistoryOrNull()) + 1); }
+
+void Base::Record(int turn) {
+    if (!HistoryOrNull()) mOwnedHistory = std::make_shared<Recordables::History<RecordPtr>>();
+    auto* history = HistoryOrNull();
+    auto snapshot = New();
+    if (!snapshot->HistoryOrNull()) snapshot->mSharedHistory = History();
+    Copy(*this, *snapshot);
+    history->Record(turn, std::move(snapshot));
+    for (const auto& nest : DistinctNests()) nest->Record(turn);
+    if (HasObservers()) Publish(Previous(), std::move(mTransitions));
+    mTransitions.reset();
+}
+
+void Base::Undo(int turn) {
+    auto& history = RequireRecord(turn);
+    Copy(AsRecordable(history.Goto(turn)), *this);
+    for (const auto& nest : DistinctNests()) nest->Undo(turn);
+    if (HasObservers()) PublishMarker(Next(), UndoTransition::Instance());
+    mTransitions.reset();
+}
+
+void Base::Redo(int turn) {
+    auto& history = RequireRecord(turn);
+    Copy(AsRecordable(history.Goto(turn)), *this);
+    for (const auto& nest : DistinctNests()) nest->Redo(turn);
+    if (HasObservers()) PublishMarker(Previous(), RedoTransition::Instance());
+    mTransitions.reset();
+}
+
+void Base::Reset(int turn) {
+    auto& history = RequireRecord(0);
+    auto initial = history.Get(0);
+    Copy(AsRecordable(initial), *this);
+    history.Record(turn, std::move(initial));
+    if (HasObservers()) PublishMarker(Previous(), ResetTransition::Instance());
+    mTransitions.reset();
+    for (const auto& nest : DistinctNests()) nest->Reset(turn);
+}
+
+Host::Rx::DisposablePtr Base::CollectAny(Action<IRecordable<>> action) {
+    action(nullptr, Current(), nullptr);
+    if (!mTransitionSubject) mTransitionSubject.emplace();
+    return mTransitionSubject->Subscribe([action = std::move(action)](const Publication& publication) {
+        action(publication.previous, publication.current, publication.transitions);
+    });
+}
+
+Base::HistoryPtr Base::History() const {
+    return mOwnedHistory ? mOwnedHistory : mSharedHistory.lock();
+}
+
+void Base::SetHistory(HistoryPtr history) {
+    mOwnedHistory = std::move(history);
+    mSharedHistory.reset();
+}
+
+void Base::AddTransition(TransitionPtr transition) {
+    if (!mTransitions) mTransitions = std::make_shared<Transitions>();
+    mTransitions->push_back(std::move(transition));
+}
+
+Base::RecordPtr Base::Previous() const {
+    const auto* history = HistoryOrNull();
+    return history ? history->Get(history->Turn() - 1) : nullptr;
+}
+
+Base::RecordPtr Base::Current() const {
+    const auto* history = HistoryOrNull();
+    return history ? history->Get(history->Turn()) : nullptr;
+}
+
+Base::RecordPtr Base::Next() const {
+    const auto* history = HistoryOrNull();
+    return history ? history->Get(history->Turn() + 1) : nullptr;
+}
+
+std::shared_ptr<Base> Base::Snapshot() const {
+    auto snapshot = New();
+    Copy(*this, *snapshot);
+    return snapshot;
+}
+
+void Base::Copy(const RecordableObject<>& source, RecordableObject<>& target) const {
+    if (target.HistoryOrNull()) return;
+    if (source.mOwnedHistory) {
+        target.mSharedHistory = source.mOwnedHistory;
+    } else {
+        target.mSharedHistory = source.mSharedHistory;
+    }
+}
+
+std::vector<std::shared_ptr<Base>> Base::GetNests() const { return {}; }
+
+IHistory<Base::RecordPtr>* Base::HistoryOrNull() const {
+    if (mOwnedHistory) return mOwnedHistory.get();
+    // A snapshot's history lives as long as the live object that owns it.
+    if (mSharedHistory.expired()) return nullptr;
+    return mSharedHistory.lock().get();
+}
+
+IHistory<Base::RecordPtr>& Base::RequireRecord(int turn) const {
+    auto* history = HistoryOrNull();
+    if (!history) throw Host::InvalidOperationError("The object has never been recorded.");
+    if (!history->Get(turn)) {
+        throw Host::InvalidOperationError(fmt::format("There is no record of turn {0}.", turn));
+    }
+    return *history;
+}
+
+std::vector<std::shared_ptr<Base>> Base::DistinctNests() const {
+    auto nests = GetNests();
+    std::vector<std::shared_ptr<Base>> distinct;
+    distinct.reserve(nests.size());
+    for (auto& nest : nests) {
+        if (!nest || std::find(distinct.begin(), distinct.end(), nest) != distinct.end()) continue;
+        distinct.push_back(std::move(nest));
+    }
+    return distinct;
+}
+
+const Base& Base::AsRecordable(const RecordPtr& record) {
+    const auto* recordable = dynamic_cast<const Base*>(record.get());
+    if (!recordable) throw Host::InvalidCastError();
+    return *recordable;
+}
+
+bool Base::HasObservers() const { return mTransitionSubject && mTransitionSubject->HasObservers(); }
+
+void Base::Publish(RecordPtr previous, TransitionsPtr transitions) {
+    mTransitionSubject->OnNext(Publication{std::move(previous), Current(), std::move(transitions)});
+}
+
+void Base::PublishMarker(RecordPtr previous, TransitionPtr marker) {
+    Publish(std::move(previous), std::make_shared<const Transitions>(Transitions{std::move(marker)}));
+}
+
+}  // namespace Brenn::Recordables
