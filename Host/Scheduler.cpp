@@ -5,18 +5,6 @@
 #include "Host/Task.h"
 
 namespace Host {
-namespace {
-
-void Link(detail::PromiseBase*& head, detail::PromiseBase* p, detail::PromiseBase*& prev,
-          detail::PromiseBase*& next, detail::PromiseBase**& list) {
-    prev = nullptr;
-    next = head;
-    list = &head;
-    head = p;
-}
-
-}  // namespace
-
 Scheduler& Scheduler::Instance() {
     static Scheduler scheduler;
     return scheduler;
@@ -132,10 +120,17 @@ std::size_t Scheduler::WaitingCount() const {
 
 std::size_t Scheduler::UnfinishedTaskCount() const { return liveCount_; }
 
-void Scheduler::Register(detail::PromiseBase* p) {
-    Link(live_, p, p->prev_, p->next_, p->list_);
-    if (p->next_) p->next_->prev_ = p;
+void Scheduler::PushFront(detail::PromiseBase*& head, detail::PromiseBase* p) {
+    p->prev_ = nullptr;
+    p->next_ = head;
+    p->list_ = &head;
+    if (head) head->prev_ = p;
+    head = p;
     p->linked_ = true;
+}
+
+void Scheduler::Register(detail::PromiseBase* p) {
+    PushFront(live_, p);
     ++liveCount_;
 }
 
@@ -165,9 +160,7 @@ void Scheduler::Shutdown() {
     while (live_) {
         detail::PromiseBase* p = live_;
         Unregister(p);
-        Link(abandoned_, p, p->prev_, p->next_, p->list_);
-        if (p->next_) p->next_->prev_ = p;
-        p->linked_ = true;
+        PushFront(abandoned_, p);
         p->Abandon();
     }
 }

@@ -60,6 +60,8 @@ public:
     void Unregister(detail::PromiseBase* promise);
 
 private:
+    static void PushFront(detail::PromiseBase*& head, detail::PromiseBase* p);
+
     struct Timed {
         std::int64_t frame;
         Nanoseconds due;
