@@ -81,7 +81,8 @@ T Get(const Host::Array2D<T>& array, Host::Vector2Int pos) {
 
 // The element at `pos` when it lies inside the array (whatever its value), else `defaultValue`.
 template <class T>
-T Get(const Host::Array2D<T>& array, Host::Vector2Int pos, const std::type_identity_t<T>& defaultValue) {
+T Get(const Host::Array2D<T>& array, Host::Vector2Int pos,
+      const std::type_identity_t<T>& defaultValue) {
     return InBoundary(array, pos) ? array(pos.x, pos.y) : defaultValue;
 }
 
@@ -127,7 +128,8 @@ T Get(const Host::Array3D<T>& array, Host::Vector3Int pos) {
 }
 
 template <class T>
-T Get(const Host::Array3D<T>& array, Host::Vector3Int pos, const std::type_identity_t<T>& defaultValue) {
+T Get(const Host::Array3D<T>& array, Host::Vector3Int pos,
+      const std::type_identity_t<T>& defaultValue) {
     return InBoundary(array, pos) ? array(pos.x, pos.y, pos.z) : defaultValue;
 }
 

@@ -69,8 +69,8 @@ struct ReactiveNotification {
 
 // The callback of collectors: (previous, current, transition).
 template <class T>
-using ReactiveAction =
-    std::function<void(const T& previous, const T& current, const ReactiveTransitionPtr& transition)>;
+using ReactiveAction = std::function<void(const T& previous, const T& current,
+                                          const ReactiveTransitionPtr& transition)>;
 
 template <class T>
 class Reactive;

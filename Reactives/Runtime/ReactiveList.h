@@ -69,8 +69,8 @@ public:
     static std::shared_ptr<ReactiveList<T>> Of(std::shared_ptr<std::vector<T>> list);
     // A delegate-mode list over `getter` and `setter`; calls neither.
     template <class T>
-    static std::shared_ptr<ReactiveList<T>> Delegate(
-        typename ReactiveList<T>::Getter getter, typename ReactiveList<T>::Setter setter);
+    static std::shared_ptr<ReactiveList<T>> Delegate(typename ReactiveList<T>::Getter getter,
+                                                     typename ReactiveList<T>::Setter setter);
 
 protected:
     ReactiveListBase() = default;
@@ -412,8 +412,8 @@ std::shared_ptr<ReactiveList<T>> ReactiveListBase::Of(std::shared_ptr<std::vecto
 }
 
 template <class T>
-std::shared_ptr<ReactiveList<T>> ReactiveListBase::Delegate(typename ReactiveList<T>::Getter getter,
-                                                            typename ReactiveList<T>::Setter setter) {
+std::shared_ptr<ReactiveList<T>> ReactiveListBase::Delegate(
+    typename ReactiveList<T>::Getter getter, typename ReactiveList<T>::Setter setter) {
     return std::make_shared<ReactiveList<T>>(std::move(getter), std::move(setter));
 }
 

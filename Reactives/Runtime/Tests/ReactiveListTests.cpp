@@ -182,23 +182,28 @@ TEST(ReactiveListTest, ReadsAgreeInBothModesAndCallTheGetterOnce) {
     const Ints elements{4, 7, 4};
     const struct {
         const char* name;
-        std::function<std::string(const List&)> read;
+        std::function<std::string(List&)> read;
         std::string expected;
         int getterCalls;  // in delegate mode
     } cases[] = {
-        {"Count", [](const List& l) { return std::to_string(l.Count()); }, "3", 1},
-        {"indexer", [](const List& l) { return std::to_string(l[1]); }, "7", 1},
-        {"IndexOf", [](const List& l) { return std::to_string(l.IndexOf(4)); }, "0", 1},
-        {"IndexOf absent", [](const List& l) { return std::to_string(l.IndexOf(5)); }, "-1", 1},
-        {"Contains", [](const List& l) { return std::to_string(l.Contains(7)); }, "1", 1},
-        {"Contains absent", [](const List& l) { return std::to_string(l.Contains(9)); }, "0", 1},
-        {"CopyTo", [](const List& l) {
+        {"Count", [](List& l) { return std::to_string(l.Count()); }, "3", 1},
+        {"indexer", [](List& l) { return std::to_string(l[1]); }, "7", 1},
+        {"IndexOf", [](List& l) { return std::to_string(l.IndexOf(4)); }, "0", 1},
+        {"IndexOf absent", [](List& l) { return std::to_string(l.IndexOf(5)); }, "-1", 1},
+        {"Contains", [](List& l) { return std::to_string(l.Contains(7)); }, "1", 1},
+        {"Contains absent", [](List& l) { return std::to_string(l.Contains(9)); }, "0", 1},
+        {"CopyTo", [](List& l) {
              Ints into(5, -1);
              l.CopyTo(into, 1);
              return fmt::format("{}", fmt::join(into, ","));
          }, "-1,4,7,4,-1", 1},
-        {"enumeration", [](const List& l) { return fmt::format("{}", fmt::join(Contents(l), ",")); }, "4,7,4", 1},
-        {"IsReadOnly", [](const List& l) { return std::to_string(l.IsReadOnly()); }, "0", 0},
+        {"enumeration", [](List& l) { return fmt::format("{}", fmt::join(Contents(l), ",")); }, "4,7,4", 1},
+        {"Collect", [](List& l) {
+             Strings first;
+             l.Collect(Into(first))->Dispose();
+             return first.at(0);
+         }, "0>0 List [4, 7, 4]", 1},
+        {"IsReadOnly", [](List& l) { return std::to_string(l.IsReadOnly()); }, "0", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
