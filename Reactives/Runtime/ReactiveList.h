@@ -24,6 +24,9 @@
 //   Without a setter, a change throws Host::NullReferenceError where it would call the setter,
 //   after the getter calls that come before it; nothing is stored or sent.
 //
+// The indexer: operator[] reads an element, SetValue(index, value) is the indexer write. The
+// list is a range (begin/end) over copies of its elements.
+//
 // Failures: a bad index throws Host::ArgumentOutOfRangeError("index") before anything changes
 // (0 to Count() - 1 for reads, writes and RemoveAt, 0 to Count() for Insert); nothing is sent.
 //
