@@ -1,0 +1,69 @@
+#pragma once
+// Stored settings: integers by key, kept in settings.json in the game's writable folder.
+//
+// Changes live in memory until Save() writes them. A save never leaves a half-written file: it
+// writes settings.json.tmp in the same folder, flushes it to disk, renames it over settings.json
+// and flushes the folder, so a crash at any point leaves either the old file or the new one.
+// A settings.json that does not parse (or holds something other than whole numbers) is reported
+// as a warning, moved aside as settings.json.corrupt-<UTC time>, and the game goes on with
+// defaults. Main thread only.
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace Host {
+
+enum class SettingsSaveStep { WriteTemporary, FlushTemporary, Rename, FlushFolder };
+
+class SettingsStore {
+public:
+    // Reads `folder`/settings.json (missing: no settings). An empty folder keeps the settings in
+    // memory only: Save() then writes nothing.
+    explicit SettingsStore(std::string folder);
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+
+    // Writes every setting (see the file comment); creates the folder when needed. IOError naming
+    // the file when the system refuses; the previous file is then untouched.
+    void Save();
+
+    const std::string& Folder() const noexcept { return folder_; }
+    std::string FilePath() const;
+
+    // For tests: called before each step of Save; an exception thrown here leaves the files as a
+    // crash at that point would.
+    void SetSaveStepHook(std::function<void(SettingsSaveStep)> hook) { hook_ = std::move(hook); }
+
+private:
+    void Load();
+    void SetAside(const std::string& reason);
+
+    std::string folder_;
+    std::map<std::string, int> values_;
+    std::function<void(SettingsSaveStep)> hook_;
+};
+
+// The game's settings: the store opened by Open, or an in-memory one until then.
+class Settings {
+public:
+    // Opens the store of `folder` for the rest of the run.
+    static void Open(const std::string& folder);
+    static SettingsStore& Store();
+
+    static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
+    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
+    static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
+    static void Save() { Store().Save(); }
+
+    // The writable folder: `explicitFolder` when given (--data-dir), else $BLOCKFALL_DATA_DIR,
+    // else the platform's folder for the game ($XDG_DATA_HOME/blockfall/ or
+    // ~/.local/share/blockfall/ on Linux). IOError when none can be found.
+    static std::string DataFolder(const std::string& explicitFolder = {});
+};
+
+}  // namespace Host
