@@ -1,0 +1,289 @@
+#include "Scripts/Entities/Blockfalls/Board.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "Commons/Runtime/Log.h"
+#include "Scripts/Utils/PolyominoUtil.h"
+
+namespace Entities::Blockfalls {
+
+using Brenn::Commons::Log;
+using Host::Vector2Int;
+
+namespace {
+constexpr int kQueueCapacity = 2;
+constexpr Vector2Int kDown{0, -1};
+}  // namespace
+
+Board::Board() : Board(Vector2Int{10, 20}) {}
+
+Board::Board(int width, int height) : Board(Vector2Int{width, height}) {}
+
+Board::Board(Vector2Int size) : _nextPolyominos(kQueueCapacity), mSize(size), _grid(size.x, size.y) {}
+
+Board::Board(const Board& other)
+    : Brenn::Recordables::RecordableObject<Board>(), IBoardInputs(), std::enable_shared_from_this<Board>(),
+      _nextPolyominos(kQueueCapacity), mSize(other.mSize), _grid(other.mSize.x, other.mSize.y) {}
+
+// --- recording -------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<Brenn::Recordables::RecordableObject<>>> Board::GetNests() const {
+    if (!_current) return {};
+    return {_current};
+}
+
+std::shared_ptr<Board> Board::NewGeneric() const { return std::make_shared<Board>(mSize); }
+
+void Board::Copy(const Board& source, Board& target) const {
+    target._current = source._current;
+    target._grid = source._grid;
+    target._nextPolyominos.Clear();
+    for (const auto& polyomino : source._nextPolyominos) target._nextPolyominos.Enqueue(polyomino);
+    target.mTotalLinesCleared = source.mTotalLinesCleared;
+    target.mIsGameOver = source.mIsGameOver;
+}
+
+// --- operations ------------------------------------------------------------------------------
+
+void Board::Step() {
+    if (mIsGameOver) return;
+    while (!_nextPolyominos.IsFull()) _nextPolyominos.Enqueue(Utils::PolyominoUtil::Spawn());
+
+    if (_current && !_current->IsLanded()) {
+        if (MoveOnce(kDown)) {
+            AddTransition(StepTransition::Instance());
+        } else if (LandPolyomino()) {
+            ClearFilledLines();
+        }
+        Record();
+        return;
+    }
+
+    if (_current) RemovePolyomino(_current);
+    _current = _nextPolyominos.Enqueue(Utils::PolyominoUtil::Spawn());
+    AddTransition(EnqueueTransition::Instance());
+    const Vector2Int start{mSize.x / 2 - _current->Size().x / 2, mSize.y};
+    AddPolyomino(_current, start);
+    AddTransition(SpawnTransition::Instance());
+    Record();
+}
+
+bool Board::Transform(Vector2Int trans) {
+    if (!Applies()) return false;
+    const bool moved = trans.x != 0 && MoveInternal(trans.x);
+    const bool rotated = trans.y != 0 && _current->CanRotate() && RotateInternal(trans.y);
+    if (!moved && !rotated) return false;
+    if (rotated) {
+        AddTransition(RotateTransition::Instance());
+    } else {
+        AddTransition(MoveTransition::Instance());
+    }
+    Record();
+    return true;
+}
+
+bool Board::Move(int steps) {
+    if (!Applies() || !MoveInternal(steps)) return false;
+    AddTransition(MoveTransition::Instance());
+    Record();
+    return true;
+}
+
+bool Board::Rotate(int times) {
+    if (!Applies() || !_current->CanRotate() || !RotateInternal(times)) return false;
+    AddTransition(RotateTransition::Instance());
+    Record();
+    return true;
+}
+
+bool Board::Drop(int times) {
+    if (!Applies() || times <= 0) return false;
+    if (!MoveOnce(kDown)) return false;
+    for (int i = 1; i < times; ++i) {
+        if (!MoveOnce(kDown)) break;
+    }
+    AddTransition(DropTransition::Instance());
+    Record();
+    return true;
+}
+
+void Board::HardDrop() {
+    if (!Applies()) return;
+    for (int i = 0; i < mSize.y; ++i) {
+        if (MoveOnce(kDown)) continue;
+        if (LandPolyomino()) ClearFilledLines();
+        break;
+    }
+    Record();
+}
+
+bool Board::Shift(Vector2Int offset) {
+    (void)offset;
+    if (!Applies()) return false;
+    const PolyominoPtr& next = _nextPolyominos.Peek();
+    const Vector2Int currentSize = _current->Size();
+    const Vector2Int nextSize = next->Size();
+    const Vector2Int d{(nextSize.x - currentSize.x) / 2, (nextSize.y - currentSize.y) / 2};
+    Vector2Int pos = _current->Pos() + d;
+    const auto& shape = next->ReadonlyShape();
+    if (!CanPlacePolyomino(shape, pos, true)) {
+        const Vector2Int kick =
+            GetWallKickOffset(shape, pos, Polyomino::GetWallKickRange(_current->ReadonlyShape(), shape, d));
+        if (kick == Vector2Int{0, 0}) return false;
+        pos += kick;
+    }
+    RemovePolyomino(_current);
+    _current = _nextPolyominos.Enqueue(_current);
+    AddTransition(EnqueueTransition::Instance());
+    AddPolyomino(_current, pos);
+    AddTransition(SpawnTransition::Instance());
+    AddTransition(ShiftTransition::Instance());
+    Record();
+    return true;
+}
+
+// --- single steps ----------------------------------------------------------------------------
+
+bool Board::MoveOnce(Vector2Int direction) {
+    if (!CanPlacePolyomino(_current->ReadonlyShape(), _current->Pos() + direction, true)) return false;
+    _current->Moved(direction);
+    return true;
+}
+
+bool Board::MoveInternal(int steps) {
+    if (!_current) return false;
+    const Vector2Int direction = steps > 0 ? Vector2Int{1, 0} : Vector2Int{-1, 0};
+    bool moved = false;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (!MoveOnce(direction)) break;
+        moved = true;
+    }
+    return moved;
+}
+
+bool Board::RotateOnce(int times) {
+    Log::N(fmt::format("Rotate: {0}", times));
+    const auto& shape = _current->GetRotatedShape(times);
+    Vector2Int offset{0, 0};
+    if (!CanPlacePolyomino(shape, _current->Pos(), true)) {
+        offset = GetWallKickOffset(shape, _current->Pos(), _current->GetWallKickRange(times));
+        if (offset == Vector2Int{0, 0}) return false;
+    }
+    _current->Rotated(times, offset);
+    return true;
+}
+
+bool Board::RotateInternal(int times) { return _current && _current->CanRotate() && RotateOnce(times); }
+
+// --- placement, landing, clearing ------------------------------------------------------------
+
+bool Board::CanPlacePolyomino(const Commons::Shape& shape, Vector2Int pos, bool overflowable) const {
+    const int rows = shape.GetLength(0);
+    const int columns = shape.GetLength(1);
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            if (shape(i, j) == 0) continue;
+            const int x = pos.x + j;
+            const int y = pos.y - i;
+            if (x < 0 || y < 0 || x >= mSize.x) return false;
+            if (y >= mSize.y) {
+                if (!overflowable) return false;
+                continue;
+            }
+            if (_grid(x, y) != 0) return false;
+        }
+    }
+    return true;
+}
+
+Vector2Int Board::GetWallKickOffset(const Commons::Shape& shape, Vector2Int basePos, Vector2Int kickRange) const {
+    const int left = kickRange.x;
+    const int right = kickRange.y;
+    Log::N(fmt::format("Column difference: left={0}, right={1}", left, right));
+    if (CanPlacePolyomino(shape, basePos, true)) return {0, 0};
+    const int reach = std::max(std::abs(left), right);
+    for (int i = 1; i <= reach; ++i) {
+        if (right >= i && CanPlacePolyomino(shape, basePos + Vector2Int{i, 0}, true)) return {i, 0};
+        if (std::abs(left) >= i && CanPlacePolyomino(shape, basePos + Vector2Int{-i, 0}, true)) return {-i, 0};
+    }
+    return {0, 0};
+}
+
+bool Board::LandPolyomino() {
+    if (!_current) return false;
+    const auto& shape = _current->ReadonlyShape();
+    const Vector2Int pos = _current->Pos();
+    if (!CanPlacePolyomino(shape, pos, false)) {
+        mIsGameOver = true;
+        AddTransition(GameOverTransition::Instance());
+        return false;
+    }
+    const int scheme = _current->Scheme();
+    for (int i = 0; i < shape.GetLength(0); ++i) {
+        for (int j = 0; j < shape.GetLength(1); ++j) {
+            const int flavor = shape(i, j);
+            if (flavor != 0) _grid(pos.x + j, pos.y - i) = EncodeSchemeAndFlavor(scheme, flavor);
+        }
+    }
+    _current->SetIsLanded(true);
+    AddTransition(LandTransition::Instance());
+    return true;
+}
+
+void Board::ClearFilledLines() {
+    if (!_current) return;
+    const auto& shape = _current->ReadonlyShape();
+    const Vector2Int pos = _current->Pos();
+    std::vector<int> rows;
+    for (int i = 0; i < shape.GetLength(0); ++i) {
+        for (int j = 0; j < shape.GetLength(1); ++j) {
+            const int y = pos.y - i;
+            if (shape(i, j) != 0 && y >= 0 && y < mSize.y && std::find(rows.begin(), rows.end(), y) == rows.end()) {
+                rows.push_back(y);
+            }
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+
+    std::vector<int> cleared;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const int y = *it;
+        bool full = true;
+        for (int x = 0; x < mSize.x && full; ++x) full = _grid(x, y) != 0;
+        if (!full) continue;
+        for (int r = y; r < mSize.y - 1; ++r) {
+            for (int x = 0; x < mSize.x; ++x) _grid(x, r) = _grid(x, r + 1);
+        }
+        for (int x = 0; x < mSize.x; ++x) _grid(x, mSize.y - 1) = 0;
+        cleared.push_back(y);
+    }
+    if (cleared.empty()) return;
+    const int count = static_cast<int>(cleared.size());
+    mTotalLinesCleared += count;
+    Log::N(fmt::format("Cleared {0} lines. Total: {1}", count, mTotalLinesCleared));
+    AddTransition(std::make_shared<ClearLinesTransition>(std::move(cleared), count));
+}
+
+Vector2Int Board::GetGhostPos() const {
+    if (!_current) return {0, 0};
+    if (_current->IsLanded()) return _current->Pos();
+    const auto& shape = _current->ReadonlyShape();
+    Vector2Int pos = _current->Pos();
+    while (CanPlacePolyomino(shape, pos + kDown, true)) pos += kDown;
+    return pos;
+}
+
+void Board::AddPolyomino(const PolyominoPtr& polyomino, Vector2Int pos) {
+    polyomino->Added(shared_from_this(), pos);
+    AddTransition(std::make_shared<AddPolyominoTransition>(polyomino));
+}
+
+void Board::RemovePolyomino(const PolyominoPtr& polyomino) {
+    polyomino->Removed();
+    AddTransition(std::make_shared<RemovePolyominoTransition>(polyomino));
+}
+
+}  // namespace Entities::Blockfalls

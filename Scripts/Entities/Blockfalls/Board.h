@@ -1,0 +1,165 @@
+#pragma once
+// Board: the game. A grid of landed cells, the falling piece, a queue of the next two pieces, the
+// count of cleared lines and the game-over flag.
+//
+// The grid is indexed (x, y): x the column from 0 at the left, y the row from 0 at the bottom; each
+// cell is 0 or scheme * 10 + flavour. Only landed pieces are in the grid, never the falling one.
+//
+// Every operation that acts is one recorded turn: it changes the board and its falling piece, adds
+// the matching transitions and records, which publishes the piece's transitions to the piece's
+// observers and then the board's to the board's, before the operation returns. An operation that
+// cannot act returns false (or does nothing) and records nothing; after the game is over nothing
+// acts any more. The falling piece is the board's only nest.
+//
+// A board snapshot has its own grid, counters and flags as of its turn, but its falling piece and
+// queued pieces are the live piece objects: a piece's state at a turn is in the piece's own
+// snapshots. Boards are made with std::make_shared (pieces refer back to their board). Main thread
+// only.
+
+#include <memory>
+#include <vector>
+
+#include "Host/Arrays.h"
+#include "Host/Math.h"
+#include "Recordables/Runtime/RecordableObject.h"
+#include "Recordables/Runtime/SingletonTransition.h"
+#include "Scripts/Entities/Blockfalls/CircularQueue.h"
+#include "Scripts/Entities/Blockfalls/IBoardInputs.h"
+#include "Scripts/Entities/Blockfalls/Polyomino.h"
+
+namespace Entities::Blockfalls {
+
+class Board final : public Brenn::Recordables::RecordableObject<Board>,
+                    public IBoardInputs,
+                    public std::enable_shared_from_this<Board> {
+public:
+    using PolyominoPtr = std::shared_ptr<Polyomino>;
+    using Queue = CircularQueue<PolyominoPtr>;
+    template <class T>
+    using Marker = Brenn::Recordables::SingletonTransition<T>;
+
+    // A piece was put on the board (the live piece).
+    class AddPolyominoTransition final : public Brenn::Recordables::Transition {
+    public:
+        explicit AddPolyominoTransition(PolyominoPtr polyomino) : mPolyomino(std::move(polyomino)) {}
+        const PolyominoPtr& Polyomino() const { return mPolyomino; }
+
+    private:
+        PolyominoPtr mPolyomino;
+    };
+    // A piece was taken off the board (the live piece).
+    class RemovePolyominoTransition final : public Brenn::Recordables::Transition {
+    public:
+        explicit RemovePolyominoTransition(PolyominoPtr polyomino) : mPolyomino(std::move(polyomino)) {}
+        const PolyominoPtr& Polyomino() const { return mPolyomino; }
+
+    private:
+        PolyominoPtr mPolyomino;
+    };
+    // Full rows were cleared: their rows at landing, highest first, and their number.
+    class ClearLinesTransition final : public Brenn::Recordables::Transition {
+    public:
+        ClearLinesTransition(std::vector<int> clearedRows, int linesCleared)
+            : mClearedRows(std::move(clearedRows)), mLinesCleared(linesCleared) {}
+        const std::vector<int>& ClearedRows() const { return mClearedRows; }
+        int LinesCleared() const { return mLinesCleared; }
+
+    private:
+        std::vector<int> mClearedRows;
+        int mLinesCleared;
+    };
+    class StepTransition final : public Marker<StepTransition> {};          // Step: the piece fell a row
+    class MoveTransition final : public Marker<MoveTransition> {};          // Move, or Transform that only moved
+    class RotateTransition final : public Marker<RotateTransition> {};      // Rotate, or Transform that rotated
+    class DropTransition final : public Marker<DropTransition> {};          // Drop
+    class LandTransition final : public Marker<LandTransition> {};          // the piece was written into the grid
+    class EnqueueTransition final : public Marker<EnqueueTransition> {};    // a piece went into the queue, another came out
+    class GameOverTransition final : public Marker<GameOverTransition> {};  // a landing ended the game
+    class ShiftTransition final : public Marker<ShiftTransition> {};        // Shift
+    class SpawnTransition final : public Marker<SpawnTransition> {};        // a piece was placed at its start position
+
+    // 10 by 20.
+    Board();
+    Board(int width, int height);
+    explicit Board(Host::Vector2Int size);
+    // A new empty board of other's size; nothing else is taken over.
+    explicit Board(const Board& other);
+    Board& operator=(const Board&) = delete;
+
+    // (width, height).
+    Host::Vector2Int Size() const { return mSize; }
+    const Host::Array2D<int>& Grid() const { return _grid; }
+    // The pieces waiting to fall; index 0 is the next one.
+    const Queue& NextPolyominos() const { return _nextPolyominos; }
+    // The falling piece; after landing the landed piece until the next step; after the game ended
+    // the piece whose landing failed; null before the first step.
+    const PolyominoPtr& CurrentPolyomino() const { return _current; }
+    int TotalLinesCleared() const { return mTotalLinesCleared; }
+    bool IsGameOver() const { return mIsGameOver; }
+    // TotalLinesCleared / 10 + 1.
+    int Level() const { return mTotalLinesCleared / 10 + 1; }
+
+    static int EncodeSchemeAndFlavor(int scheme, int flavor) { return scheme * 10 + flavor; }
+    static void DecodeSchemeAndFlavor(int encodedValue, int& scheme, int& flavor) {
+        scheme = encodedValue / 10;
+        flavor = encodedValue % 10;
+    }
+
+    // The gravity step: refills the queue, then moves the falling piece down a row, or lands it and
+    // clears full rows, or (no piece yet, or a landed one) spawns the next piece centred with its top
+    // grid row just above the board. Records a turn unless the game is over.
+    void Step() override;
+    // Moves trans.x columns, then turns trans.y states from there (one kick search).
+    bool Transform(Host::Vector2Int trans) override;
+    bool Move(int steps) override;
+    bool Rotate(int times) override;
+    // The first row down must be free; never lands the piece.
+    bool Drop(int times) override;
+    // Up to Size().y rows down, landing at the first blocked one; records in every case.
+    void HardDrop() override;
+    // Swaps the falling piece with the next one of the queue; the incoming piece takes the old one's
+    // place shifted by half the difference of their sizes, kicked sideways if needed. `offset` has no
+    // influence.
+    bool Shift(Host::Vector2Int offset);
+
+    // Every non-empty cell of `shape` at `pos` is inside the board and on an empty cell; with
+    // `overflowable`, cells above the top row are allowed and never collide.
+    bool CanPlacePolyomino(const Commons::Shape& shape, Host::Vector2Int pos, bool overflowable) const;
+    // The nearest horizontal offset within kickRange = (left, right) at which `shape` fits, right
+    // before left at each distance; (0, 0) when it fits at basePos or nowhere.
+    Host::Vector2Int GetWallKickOffset(const Commons::Shape& shape, Host::Vector2Int basePos,
+                                       Host::Vector2Int kickRange) const;
+    // Writes the current piece into the grid, or ends the game when it rests with a cell above the
+    // board or on a filled cell. False when there is no piece or the game ended.
+    bool LandPolyomino();
+    // Clears the full rows that the current piece covers, from the top down.
+    void ClearFilledLines();
+    // Where the falling piece would come to rest; its own Pos once landed; (0, 0) without a piece.
+    Host::Vector2Int GetGhostPos() const;
+    void AddPolyomino(const PolyominoPtr& polyomino, Host::Vector2Int pos);
+    void RemovePolyomino(const PolyominoPtr& polyomino);
+
+protected:
+    std::vector<std::shared_ptr<Brenn::Recordables::RecordableObject<>>> GetNests() const override;
+    std::shared_ptr<Board> NewGeneric() const override;
+    void Copy(const Board& source, Board& target) const override;
+
+private:
+    friend struct BoardTestAccess;
+
+    // An operation acts only on a falling piece of a game that is not over.
+    bool Applies() const { return !mIsGameOver && _current && !_current->IsLanded(); }
+    bool MoveOnce(Host::Vector2Int direction);
+    bool MoveInternal(int steps);
+    bool RotateOnce(int times);
+    bool RotateInternal(int times);
+
+    Queue _nextPolyominos;
+    Host::Vector2Int mSize;
+    Host::Array2D<int> _grid;
+    PolyominoPtr _current;
+    int mTotalLinesCleared = 0;
+    bool mIsGameOver = false;
+};
+
+}  // namespace Entities::Blockfalls

@@ -1,0 +1,122 @@
+#pragma once
+// Polyomino: one piece, a catalogue entry in one of its rotation states at a position on a board.
+//
+// Grid cell (row i, column j) lies at board column Pos.x + j and board row Pos.y - i (board rows
+// count upward from 0 at the bottom), so Pos is where the grid's top-left cell sits. The board
+// decides whether a change is allowed; the piece carries it out and collects a transition holding
+// a snapshot of itself right after the change (Added, Removed, Moved, Rotated), published at the
+// board's next record while the piece is the board's falling piece.
+//
+// The piece refers to its board without owning it (the board owns the piece); Board() is null
+// before the piece is added, after its removal and once the board is gone.
+
+#include <memory>
+
+#include "Host/Math.h"
+#include "Recordables/Runtime/RecordableObject.h"
+#include "Scripts/Entities/Blockfalls/IPolyomino.h"
+#include "Scripts/Entities/Commons/PolyominoData.h"
+
+namespace Entities::Blockfalls {
+
+class Board;
+
+class Polyomino final : public Brenn::Recordables::RecordableObject<Polyomino>, public IPolyomino {
+public:
+    // A transition of the piece with a snapshot taken right after the change.
+    class SnapshotTransition : public Brenn::Recordables::Transition {
+    public:
+        const std::shared_ptr<Polyomino>& Snapshot() const { return mSnapshot; }
+
+    protected:
+        explicit SnapshotTransition(std::shared_ptr<Polyomino> snapshot) : mSnapshot(std::move(snapshot)) {}
+
+    private:
+        std::shared_ptr<Polyomino> mSnapshot;
+    };
+    // The piece was put on its board at its start position.
+    class AddedTransition final : public SnapshotTransition {
+    public:
+        explicit AddedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+    };
+    // The piece was taken off its board.
+    class RemovedTransition final : public SnapshotTransition {
+    public:
+        explicit RemovedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+    };
+    // The piece moved to a new position.
+    class MovedTransition final : public SnapshotTransition {
+    public:
+        explicit MovedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+    };
+    // The piece turned to a new rotation state at its (possibly kicked) position.
+    class RotatedTransition final : public SnapshotTransition {
+    public:
+        explicit RotatedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+    };
+
+    // Shape bounds: the extreme columns and rows of the non-empty cells.
+    struct ShapeBounds {
+        int minCol, maxCol, minRow, maxRow;
+        friend bool operator==(const ShapeBounds&, const ShapeBounds&) = default;
+    };
+
+    // A free piece of `data` in state `rotateTimes` (normalised): no board, at (0, 0), not landed.
+    Polyomino(Commons::PolyominoData data, int rotateTimes);
+    // The blank copy behind snapshots: same board and entry; state 0 at (0, 0), not landed, until
+    // Copy fills them in.
+    explicit Polyomino(const Polyomino& other);
+    Polyomino& operator=(const Polyomino&) = delete;
+
+    std::shared_ptr<Entities::Blockfalls::Board> Board() const { return mBoard.lock(); }
+    Host::Vector2Int Pos() const { return mPos; }
+    void SetPos(Host::Vector2Int pos) { mPos = pos; }
+    int RotateTimes() const { return mRotateTimes; }
+    // Stores `value` modulo RotationPeriod, so any integer (negative included) is accepted.
+    void SetRotateTimes(int value);
+    bool IsLanded() const { return mIsLanded; }
+    void SetIsLanded(bool landed) { mIsLanded = landed; }
+
+    const Commons::PolyominoData& Data() const { return mPolyominoData; }
+    const Commons::Shape& ReadonlyShape() const override { return (*mPolyominoData.Shapes())[static_cast<std::size_t>(mRotateTimes)]; }
+    int Scheme() const { return mPolyominoData.Scheme(); }
+    int RotationPeriod() const { return mPolyominoData.RotationPeriod(); }
+    // (columns, rows) of the current state.
+    Host::Vector2Int Size() const;
+
+    // Changes made by the board; each changes the piece, then collects its transition.
+    void Added(const std::shared_ptr<Entities::Blockfalls::Board>& board, Host::Vector2Int pos);
+    void Removed();
+    void Moved(Host::Vector2Int offset);
+    void Rotated(int times, Host::Vector2Int offset);
+    // Marks the piece as written into the grid; no transition.
+    void Landed() { mIsLanded = true; }
+
+    // False for a piece with one rotation state.
+    bool CanRotate() const { return RotationPeriod() > 1; }
+    // The grid `times` states ahead of the current one, leaving the piece as it is.
+    const Commons::Shape& GetRotatedShape(int times) const;
+    // (left, right): how far the shape `times` states ahead may be pushed sideways to fit.
+    Host::Vector2Int GetWallKickRange(int times) const;
+    // (left <= 0, right >= 0): when toShape, shifted by offset, reaches further right than fromShape
+    // it may go left by that much, and further left, right by that much. Rows are not considered.
+    static Host::Vector2Int GetWallKickRange(const Commons::Shape& fromShape, const Commons::Shape& toShape,
+                                             Host::Vector2Int offset);
+    // An all-empty grid gives (columns - 1, 0, rows - 1, 0).
+    static ShapeBounds GetShapeBounds(const Commons::Shape& shape);
+
+protected:
+    std::shared_ptr<Polyomino> NewGeneric() const override;
+    void Copy(const Polyomino& source, Polyomino& target) const override;
+
+private:
+    int Normalised(int times) const;
+
+    std::weak_ptr<Entities::Blockfalls::Board> mBoard;
+    Host::Vector2Int mPos;
+    Commons::PolyominoData mPolyominoData;
+    int mRotateTimes = 0;
+    bool mIsLanded = false;
+};
+
+}  // namespace Entities::Blockfalls

@@ -1,0 +1,109 @@
+#include "Scripts/Entities/Blockfalls/Polyomino.h"
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Scripts/Entities/Tests/BoardTesting.h"
+
+namespace Entities::Blockfalls::Testing {
+namespace {
+
+using Host::Vector2Int;
+
+TEST(Polyomino, RotateTimesIsKeptWithinTheRotationPeriod) {
+    struct Case {
+        int scheme, value, expected;
+    };
+    const std::vector<Case> cases = {{3, -1, 3}, {3, 5, 1}, {3, 4, 0}, {3, -6, 2}, {1, 3, 1}, {2, 7, 0}, {2, -3, 0}};
+    for (const auto& c : cases) {
+        auto piece = Piece(c.scheme);
+        piece->SetRotateTimes(c.value);
+        EXPECT_EQ(piece->RotateTimes(), c.expected) << "scheme " << c.scheme << " value " << c.value;
+        EXPECT_EQ(Piece(c.scheme, c.value)->RotateTimes(), c.expected);
+    }
+}
+
+TEST(Polyomino, ReadsItsShapeFromTheCatalogue) {
+    auto piece = Piece(3, 2);
+    const auto& shapes = *Utils::PolyominoUtil::PolyominoDatas()[2].Shapes();
+    EXPECT_EQ(&piece->ReadonlyShape(), &shapes[2]);
+    EXPECT_EQ(&piece->GetRotatedShape(0), &shapes[2]);
+    EXPECT_EQ(&piece->GetRotatedShape(1), &shapes[3]);
+    EXPECT_EQ(&piece->GetRotatedShape(-3), &shapes[3]);
+    EXPECT_EQ(piece->RotateTimes(), 2);
+    EXPECT_EQ(piece->Scheme(), 3);
+    EXPECT_EQ(piece->Size(), (Vector2Int{3, 3}));
+    EXPECT_EQ(Piece(1)->Size(), (Vector2Int{4, 4}));
+    EXPECT_EQ(Piece(2)->Size(), (Vector2Int{2, 2}));
+    EXPECT_TRUE(piece->CanRotate());
+    EXPECT_FALSE(Piece(2)->CanRotate());
+}
+
+TEST(Polyomino, ShapeBoundsSpanTheNonEmptyCells) {
+    const auto& line = *Utils::PolyominoUtil::PolyominoDatas()[0].Shapes();
+    EXPECT_EQ(Polyomino::GetShapeBounds(line[0]), (Polyomino::ShapeBounds{0, 3, 1, 1}));
+    EXPECT_EQ(Polyomino::GetShapeBounds(line[1]), (Polyomino::ShapeBounds{1, 1, 0, 3}));
+    EXPECT_EQ(Polyomino::GetShapeBounds(Commons::Shape(3, 3)), (Polyomino::ShapeBounds{2, 0, 2, 0}));
+}
+
+TEST(Polyomino, WallKickRanges) {
+    EXPECT_EQ(Piece(1, 1)->GetWallKickRange(1), (Vector2Int{-2, 1}));  // vertical to horizontal
+    EXPECT_EQ(Piece(1, 0)->GetWallKickRange(1), (Vector2Int{0, 0}));   // horizontal to vertical
+    EXPECT_EQ(Piece(3, 0)->GetWallKickRange(1), (Vector2Int{0, 0}));   // T, first to second state
+    EXPECT_EQ(Piece(3, 1)->GetWallKickRange(1), (Vector2Int{0, 1}));
+    const auto& square = Utils::PolyominoUtil::PolyominoDatas()[1].Shapes()->at(0);
+    const auto& line = Utils::PolyominoUtil::PolyominoDatas()[0].Shapes()->at(0);
+    EXPECT_EQ(Polyomino::GetWallKickRange(square, line, {1, 1}), (Vector2Int{-3, 0}));
+    EXPECT_EQ(Polyomino::GetWallKickRange(line, square, {-1, -1}), (Vector2Int{0, 1}));
+}
+
+TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
+    auto board = std::make_shared<Board>();
+    auto piece = Piece(3, 3);
+    piece->Added(board, {4, 20});
+    piece->Record();
+    auto before = piece->Snapshot();
+
+    TransitionsPtr published;
+    auto subscription = piece->Collect([&](const auto&, const auto&, const TransitionsPtr& t) { published = t; });
+    piece->Rotated(1, {1, 0});
+    EXPECT_EQ(piece->Pos(), (Vector2Int{5, 20}));
+    EXPECT_EQ(piece->RotateTimes(), 0);
+    EXPECT_EQ(before->Pos(), (Vector2Int{4, 20}));
+    EXPECT_EQ(before->RotateTimes(), 3);
+    piece->Moved({0, -1});
+    piece->Removed();
+    EXPECT_EQ(piece->Board(), nullptr);
+    piece->Record();
+
+    ASSERT_EQ(Names(published), "Rotated, Moved, Removed");
+    const auto snapshotOf = [&](std::size_t k) {
+        return std::dynamic_pointer_cast<Polyomino::SnapshotTransition>((*published)[k])->Snapshot();
+    };
+    EXPECT_EQ(snapshotOf(0)->Pos(), (Vector2Int{5, 20}));
+    EXPECT_EQ(snapshotOf(0)->RotateTimes(), 0);
+    EXPECT_EQ(snapshotOf(0)->Board(), board);
+    EXPECT_EQ(snapshotOf(1)->Pos(), (Vector2Int{5, 19}));
+    EXPECT_EQ(snapshotOf(2)->Board(), nullptr);
+    EXPECT_NE(snapshotOf(0), piece);
+    EXPECT_EQ(snapshotOf(0)->History(), piece->History());
+}
+
+TEST(Polyomino, SnapshotsCarryPositionStateAndLandingButShareTheEntry) {
+    auto board = std::make_shared<Board>();
+    auto piece = Piece(7, 2);
+    piece->Added(board, {3, 9});
+    piece->Landed();
+    auto snapshot = piece->Snapshot();
+    EXPECT_EQ(snapshot->Pos(), (Vector2Int{3, 9}));
+    EXPECT_EQ(snapshot->RotateTimes(), 2);
+    EXPECT_TRUE(snapshot->IsLanded());
+    EXPECT_EQ(snapshot->Board(), board);
+    EXPECT_TRUE(snapshot->Data() == piece->Data());
+    EXPECT_EQ(&snapshot->ReadonlyShape(), &piece->ReadonlyShape());
+}
+
+}  // namespace
+}  // namespace Entities::Blockfalls::Testing
