@@ -1,0 +1,57 @@
+#include "Commons/Runtime/Transitions/SceneStacker.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "Host/SceneHost.h"
+
+namespace Brenn::Commons::Transitions {
+namespace {
+
+struct StackerState {
+    std::vector<std::string> sSceneStack;
+    std::set<std::string> sIgnoreSceneName{"Splash"};
+
+    StackerState() {
+        const std::string& active = Host::SceneManager::ActiveSceneName();
+        if (!sIgnoreSceneName.contains(active)) sSceneStack.push_back(active);
+    }
+};
+
+std::unique_ptr<StackerState>& Slot() {
+    static std::unique_ptr<StackerState> state;
+    return state;
+}
+
+StackerState& State() {
+    auto& state = Slot();
+    if (!state) state = std::make_unique<StackerState>();
+    return *state;
+}
+
+}  // namespace
+
+Host::Task<> SceneStacker::LoadSceneAsync(std::string sceneName) {
+    auto& state = State();
+    auto operation = Host::SceneManager::LoadSceneAsync(sceneName);
+    auto& stack = state.sSceneStack;
+    if (auto it = std::find(stack.begin(), stack.end(), sceneName); it != stack.end()) stack.erase(it);
+    if (!state.sIgnoreSceneName.contains(sceneName)) stack.push_back(sceneName);
+    co_await operation;
+}
+
+Host::Task<> SceneStacker::BackSceneAsync() {
+    if (!CanBackScene()) co_return;
+    auto& stack = State().sSceneStack;
+    stack.pop_back();
+    co_await Host::SceneManager::LoadSceneAsync(stack.back());
+}
+
+bool SceneStacker::CanBackScene() { return State().sSceneStack.size() > 1; }
+
+const std::vector<std::string>& SceneStacker::SceneStack() { return State().sSceneStack; }
+
+void SceneStacker::ResetForTesting() { Slot().reset(); }
+
+}  // namespace Brenn::Commons::Transitions

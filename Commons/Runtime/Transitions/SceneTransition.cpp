@@ -1,0 +1,26 @@
+#include "Commons/Runtime/Transitions/SceneTransition.h"
+
+#include "Commons/Runtime/Transitions/SceneTransitor.h"
+#include "Host/Awaitables.h"
+#include "Host/ComponentRegistry.h"
+#include "Host/HostLog.h"
+
+namespace Brenn::Commons::Transitions {
+
+Host::Task<> SceneTransition::TransitionIn() {
+    Host::HostLog::Info("In");
+    return Host::CompletedTask();
+}
+
+Host::Task<> SceneTransition::TransitionOut() {
+    Host::HostLog::Info("Out");
+    return Host::CompletedTask();
+}
+
+void RegisterComponentTypes() {
+    auto& registry = Host::ComponentRegistry::Instance();
+    registry.Register<SceneTransitor>("Brenn.Commons.Transitions.SceneTransitor");
+    registry.Register<SceneTransition>("Brenn.Commons.Transitions.SceneTransition");
+}
+
+}  // namespace Brenn::Commons::Transitions
