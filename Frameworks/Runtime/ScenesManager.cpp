@@ -1,0 +1,17 @@
+#include "Frameworks/Runtime/ScenesManager.h"
+
+#include "Frameworks/Runtime/AppStateMachine.h"
+#include "Host/SceneHost.h"
+
+namespace Brenn::Frameworks::ScenesManager {
+
+void Finish() {
+    auto& machine = AppStateMachine::Instance();
+    if (machine.CanBackState()) {
+        machine.BackState();
+    } else {
+        Host::Application::Quit();
+    }
+}
+
+}  // namespace Brenn::Frameworks::ScenesManager
