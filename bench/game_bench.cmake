@@ -1,0 +1,1 @@
+blockfall_add_bench(bench_game GameBench.cpp game_model)
