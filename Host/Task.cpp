@@ -43,6 +43,7 @@ Task<> CompletedTask() { co_return; }
 
 namespace {
 
+// Suspends the awaiting coroutine and hands its handle to `registerWaiter`.
 template <class Register>
 struct FrameAwaiter {
     Register registerWaiter;
@@ -56,24 +57,27 @@ FrameAwaiter(Register) -> FrameAwaiter<Register>;
 }  // namespace
 
 Task<> NextFrame() {
-    co_await FrameAwaiter{[](std::coroutine_handle<> h) { Scheduler::Instance().WaitNextFrame(h); }};
+    FrameAwaiter wait{[](std::coroutine_handle<> h) { Scheduler::Instance().WaitNextFrame(h); }};
+    co_await wait;
 }
 
 Task<> Delay(int milliseconds) {
     const Nanoseconds duration = static_cast<Nanoseconds>(milliseconds < 0 ? 0 : milliseconds) * kNanosPerMilli;
-    co_await FrameAwaiter{
-        [duration](std::coroutine_handle<> h) { Scheduler::Instance().WaitDelay(duration, h); }};
+    FrameAwaiter wait{[duration](std::coroutine_handle<> h) { Scheduler::Instance().WaitDelay(duration, h); }};
+    co_await wait;
 }
 
 Task<> WaitUntil(std::function<bool()> predicate) {
     if (!predicate) throw ArgumentNullError("predicate");
-    co_await FrameAwaiter{[&predicate](std::coroutine_handle<> h) {
+    FrameAwaiter wait{[&predicate](std::coroutine_handle<> h) {
         Scheduler::Instance().WaitUntil(std::move(predicate), h);
     }};
+    co_await wait;
 }
 
 Task<> WaitForFixedUpdate() {
-    co_await FrameAwaiter{[](std::coroutine_handle<> h) { Scheduler::Instance().WaitFixedUpdate(h); }};
+    FrameAwaiter wait{[](std::coroutine_handle<> h) { Scheduler::Instance().WaitFixedUpdate(h); }};
+    co_await wait;
 }
 
 Task<> WhenAll(std::vector<Task<>> tasks) {

@@ -14,8 +14,11 @@
 // - Calling a capturing coroutine lambda as a temporary, `[&]() -> Task<> { ... }()`, leaves the
 //   coroutine running on a destroyed closure. Keep the lambda alive (a std::function member) or
 //   use StartTask, which keeps it in the task's frame.
-// - g++ 12 may destroy a braced temporary awaiter twice (`co_await Awaiter{sharedPtr}`). Name the
-//   awaiter first (`Awaiter a{...}; co_await a;`) when it owns anything.
+// - g++ 12 destroys twice an aggregate temporary that has a destructor when it stands inside a
+//   co_await expression: a lambda that captures by copy (`co_await WaitUntil([state] {...})`), a
+//   braced struct (`co_await Awaiter{sharedPtr}`, `co_await F({a, b})`). Name it first
+//   (`auto ready = [state] {...}; co_await WaitUntil(ready);`). Captures by reference and of
+//   `this` are safe. scripts/check-coawait (run by the test suite) finds these.
 
 #include <coroutine>
 #include <exception>
