@@ -2,7 +2,6 @@
 // the piece, and the bytes a board's history keeps per recorded turn.
 
 #include <benchmark/benchmark.h>
-
 #include <malloc.h>
 
 #include <atomic>
@@ -36,7 +35,9 @@ void operator delete(void* p) noexcept {
     gLiveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
@@ -78,13 +79,14 @@ void BM_HardDropFromStart(benchmark::State& state) {
         for (auto& board : boards) board->HardDrop();
         state.PauseTiming();
         for (auto& board : boards) {
-            if (!board->CurrentPolyomino()->IsLanded()) state.SkipWithError("a hard drop did not land");
+            if (!board->CurrentPolyomino()->IsLanded())
+                state.SkipWithError("a hard drop did not land");
         }
         boards.clear();
         state.ResumeTiming();
     }
-    state.counters["per_hard_drop"] = benchmark::Counter(kBatch, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["per_hard_drop"] = benchmark::Counter(
+        kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HardDropFromStart)->Unit(benchmark::kMicrosecond);
 
@@ -101,13 +103,15 @@ void BM_StepThatMoves(benchmark::State& state) {
         }
         state.PauseTiming();
         for (auto& board : boards) {
-            if (board->CurrentPolyomino()->IsLanded()) state.SkipWithError("a step landed the piece");
+            if (board->CurrentPolyomino()->IsLanded())
+                state.SkipWithError("a step landed the piece");
         }
         boards.clear();
         state.ResumeTiming();
     }
-    state.counters["per_step"] = benchmark::Counter(kBatch * kStepsPerBoard, benchmark::Counter::kIsIterationInvariantRate |
-                                                                                 benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(kBatch * kStepsPerBoard, benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepThatMoves)->Unit(benchmark::kMicrosecond);
 
@@ -135,7 +139,8 @@ void BM_BytesRetainedPerTurn(benchmark::State& state) {
         }
         turns = board->History()->Turn() + 1;
         bytes = gLiveBytes.load() - bytesBefore;
-        allocations = gAllocations.load() - allocationsBefore;  // over the game, freed ones included
+        allocations =
+            gAllocations.load() - allocationsBefore;  // over the game, freed ones included
         benchmark::DoNotOptimize(board);
     }
     const double least = static_cast<double>(10 * 20 * sizeof(int) + sizeof(Polyomino));
@@ -143,7 +148,8 @@ void BM_BytesRetainedPerTurn(benchmark::State& state) {
     state.counters["bytes_per_turn"] = static_cast<double>(bytes) / static_cast<double>(turns);
     state.counters["least_bytes_per_turn"] = least;
     state.counters["ratio"] = static_cast<double>(bytes) / static_cast<double>(turns) / least;
-    state.counters["allocs_per_turn"] = static_cast<double>(allocations) / static_cast<double>(turns);
+    state.counters["allocs_per_turn"] =
+        static_cast<double>(allocations) / static_cast<double>(turns);
     state.counters["sizeof_Board"] = sizeof(Board);
     state.counters["sizeof_Polyomino"] = sizeof(Polyomino);
 }

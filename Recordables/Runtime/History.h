@@ -56,7 +56,9 @@ private:
     // Position of `turn` in the (ascending) turn list, -1 when it is not there.
     int IndexOf(int turn) const {
         const int i = Commons::ListEx::BinaryCeilSearch(mTurns, turn);
-        if (i < 0 || i >= static_cast<int>(mTurns.size()) || mTurns[static_cast<std::size_t>(i)] != turn) return -1;
+        if (i < 0 || i >= static_cast<int>(mTurns.size()) ||
+            mTurns[static_cast<std::size_t>(i)] != turn)
+            return -1;
         return i;
     }
 

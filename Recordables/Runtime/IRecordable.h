@@ -48,11 +48,12 @@ public:
         if constexpr (std::is_same_v<TSelf, IRecordable<>>) {
             return CollectAny(std::move(action));
         } else {
-            return CollectAny([action = std::move(action)](const std::shared_ptr<IRecordable<>>& previous,
-                                                           const std::shared_ptr<IRecordable<>>& current,
-                                                           const TransitionsPtr& transitions) {
-                action(As<TSelf>(previous), As<TSelf>(current), transitions);
-            });
+            return CollectAny(
+                [action = std::move(action)](const std::shared_ptr<IRecordable<>>& previous,
+                                             const std::shared_ptr<IRecordable<>>& current,
+                                             const TransitionsPtr& transitions) {
+                    action(As<TSelf>(previous), As<TSelf>(current), transitions);
+                });
         }
     }
 

@@ -1,9 +1,9 @@
 #include "Recordables/Runtime/RecordableObject.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "Recordables/Runtime/History.h"
 #include "Recordables/Runtime/RedoTransition.h"
@@ -43,9 +43,15 @@ void Base::Record() {
     Record(history ? history->Turn() + 1 : 0);
 }
 
-void Base::Undo() { Undo(CurrentTurnOrThrow(HistoryOrNull()) - 1); }
-void Base::Redo() { Redo(CurrentTurnOrThrow(HistoryOrNull()) + 1); }
-void Base::Reset() { Reset(CurrentTurnOrThrow(HistoryOrNull()) + 1); }
+void Base::Undo() {
+    Undo(CurrentTurnOrThrow(HistoryOrNull()) - 1);
+}
+void Base::Redo() {
+    Redo(CurrentTurnOrThrow(HistoryOrNull()) + 1);
+}
+void Base::Reset() {
+    Reset(CurrentTurnOrThrow(HistoryOrNull()) + 1);
+}
 
 void Base::Record(int turn) {
     if (!HistoryOrNull()) mOwnedHistory = std::make_shared<Recordables::History<RecordPtr>>();
@@ -88,9 +94,10 @@ void Base::Reset(int turn) {
 Host::Rx::DisposablePtr Base::CollectAny(Action<IRecordable<>> action) {
     action(nullptr, Current(), nullptr);
     if (!mTransitionSubject) mTransitionSubject.emplace();
-    return mTransitionSubject->Subscribe([action = std::move(action)](const Publication& publication) {
-        action(publication.previous, publication.current, publication.transitions);
-    });
+    return mTransitionSubject->Subscribe(
+        [action = std::move(action)](const Publication& publication) {
+            action(publication.previous, publication.current, publication.transitions);
+        });
 }
 
 Base::HistoryPtr Base::History() const {
@@ -137,7 +144,9 @@ void Base::Copy(const RecordableObject<>& source, RecordableObject<>& target) co
     }
 }
 
-std::vector<std::shared_ptr<Base>> Base::GetNests() const { return {}; }
+std::vector<std::shared_ptr<Base>> Base::GetNests() const {
+    return {};
+}
 
 IHistory<Base::RecordPtr>* Base::HistoryOrNull() const {
     if (mOwnedHistory) return mOwnedHistory.get();
@@ -172,14 +181,17 @@ const Base& Base::AsRecordable(const RecordPtr& record) {
     return *recordable;
 }
 
-bool Base::HasObservers() const { return mTransitionSubject && mTransitionSubject->HasObservers(); }
+bool Base::HasObservers() const {
+    return mTransitionSubject && mTransitionSubject->HasObservers();
+}
 
 void Base::Publish(RecordPtr previous, TransitionsPtr transitions) {
     mTransitionSubject->OnNext(Publication{std::move(previous), Current(), std::move(transitions)});
 }
 
 void Base::PublishMarker(RecordPtr previous, TransitionPtr marker) {
-    Publish(std::move(previous), std::make_shared<const Transitions>(Transitions{std::move(marker)}));
+    Publish(std::move(previous),
+            std::make_shared<const Transitions>(Transitions{std::move(marker)}));
 }
 
 }  // namespace Brenn::Recordables

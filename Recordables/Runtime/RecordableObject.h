@@ -16,8 +16,8 @@
 // the observers of that record. Not thread-safe: one thread records, changes and observes.
 //
 // On an object never recorded: Previous, Current and Next give null, Undoable, Redoable and
-// Resetable give false, and Collect calls its action at once with (null, null, null). Undo, Redo and
-// Reset to a turn without a record throw InvalidOperationError and change nothing.
+// Resetable give false, and Collect calls its action at once with (null, null, null). Undo, Redo
+// and Reset to a turn without a record throw InvalidOperationError and change nothing.
 
 #include <memory>
 #include <optional>
@@ -69,8 +69,8 @@ public:
     void Undo(int turn);
     // As Undo, redoing the nests and publishing (Previous, Current, [Redo]).
     void Redo(int turn);
-    // Restores turn 0, records that same snapshot as `turn`, publishes (Previous, Current, [Reset]),
-    // drops the pending transitions, and only then resets the nests.
+    // Restores turn 0, records that same snapshot as `turn`, publishes (Previous, Current,
+    // [Reset]), drops the pending transitions, and only then resets the nests.
     void Reset(int turn);
 
     Host::Rx::DisposablePtr CollectAny(Action<IRecordable<>> action) override;
@@ -83,8 +83,8 @@ public:
     // Appends a change to the list that the next record publishes.
     void AddTransition(TransitionPtr transition);
 
-    // The records of turns Turn - 1, Turn and Turn + 1 (by number, not by list neighbour); null where
-    // there is none.
+    // The records of turns Turn - 1, Turn and Turn + 1 (by number, not by list neighbour); null
+    // where there is none.
     RecordPtr Previous() const;
     RecordPtr Current() const;
     RecordPtr Next() const;
@@ -113,8 +113,8 @@ private:
     void PublishMarker(RecordPtr previous, TransitionPtr marker);
 
     std::shared_ptr<Transitions> mTransitions;
-    HistoryPtr mOwnedHistory;                          // set on the live object
-    std::weak_ptr<IHistory<RecordPtr>> mSharedHistory;  // set on snapshots
+    HistoryPtr mOwnedHistory;                                          // set on the live object
+    std::weak_ptr<IHistory<RecordPtr>> mSharedHistory;                 // set on snapshots
     std::optional<Host::Rx::Subject<Publication>> mTransitionSubject;  // made on first Collect
 };
 
@@ -130,7 +130,8 @@ public:
     // A new TSelf holding a copy of this one's state.
     std::shared_ptr<TSelf> Snapshot() const {
         auto snapshot = NewGeneric();
-        Copy(static_cast<const RecordableObject<>&>(*this), static_cast<RecordableObject<>&>(*snapshot));
+        Copy(static_cast<const RecordableObject<>&>(*this),
+             static_cast<RecordableObject<>&>(*snapshot));
         return snapshot;
     }
 

@@ -48,11 +48,9 @@ std::array<PolyominoData, 7> MakeCatalogue() {
                   {{0, 0, 0}, {4, 3, 2}, {0, 1, 0}},
                   {{0, 4, 0}, {1, 3, 0}, {0, 2, 0}}}),
         // 4: step rising to the right
-        Entry(4, {{{0, 0, 0}, {0, 1, 1}, {1, 1, 0}},
-                  {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}),
+        Entry(4, {{{0, 0, 0}, {0, 1, 1}, {1, 1, 0}}, {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}),
         // 5: step falling to the right
-        Entry(5, {{{0, 0, 0}, {1, 1, 0}, {0, 1, 1}},
-                  {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}}}),
+        Entry(5, {{{0, 0, 0}, {1, 1, 0}, {0, 1, 1}}, {{0, 0, 1}, {0, 1, 1}, {0, 1, 0}}}),
         // 6: hook, foot to the left
         Entry(6, {{{0, 0, 1}, {0, 0, 2}, {0, 4, 3}},
                   {{0, 0, 0}, {4, 0, 0}, {3, 2, 1}},
@@ -82,7 +80,9 @@ State& Shared() {
 
 }  // namespace
 
-const std::array<PolyominoData, 7>& PolyominoDatas() { return Shared().polyominoDatas; }
+const std::array<PolyominoData, 7>& PolyominoDatas() {
+    return Shared().polyominoDatas;
+}
 
 void FillBag() {
     auto& state = Shared();
@@ -112,12 +112,18 @@ std::shared_ptr<Entities::Blockfalls::Polyomino> Spawn() {
     return std::make_shared<Entities::Blockfalls::Polyomino>(std::move(entry), rotateTimes);
 }
 
-int GetRemainingBagCount() { return static_cast<int>(Shared().bag.size()); }
+int GetRemainingBagCount() {
+    return static_cast<int>(Shared().bag.size());
+}
 
-void ResetBag() { Shared().bag.clear(); }
+void ResetBag() {
+    Shared().bag.clear();
+}
 
 namespace Testing {
-void Seed(std::uint32_t seed) { Shared().random.seed(seed); }
+void Seed(std::uint32_t seed) {
+    Shared().random.seed(seed);
+}
 }  // namespace Testing
 
 }  // namespace Utils::PolyominoUtil

@@ -55,18 +55,21 @@ inline std::string Call::Describe() const {
     std::string text;
     for (const auto& t : *transitions) {
         if (!text.empty()) text += ",";
-        if (auto changed = std::dynamic_pointer_cast<Counter::Changed>(t)) text += std::to_string(changed->value);
-        else text += "marker";
+        if (auto changed = std::dynamic_pointer_cast<Counter::Changed>(t))
+            text += std::to_string(changed->value);
+        else
+            text += "marker";
     }
     return text;
 }
 
 // Subscribes to `counter`, appending every call after the first one to `calls`.
-inline Host::Rx::DisposablePtr Observe(Counter& counter, std::vector<Call>& calls, std::string who) {
+inline Host::Rx::DisposablePtr Observe(Counter& counter, std::vector<Call>& calls,
+                                       std::string who) {
     bool first = true;
     return counter.Collect([&calls, who, first](const std::shared_ptr<Counter>& previous,
-                                                 const std::shared_ptr<Counter>& current,
-                                                 const TransitionsPtr& transitions) mutable {
+                                                const std::shared_ptr<Counter>& current,
+                                                const TransitionsPtr& transitions) mutable {
         if (first) {
             first = false;
             return;

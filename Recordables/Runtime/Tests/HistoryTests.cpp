@@ -1,10 +1,10 @@
-#include "Recordables/Runtime/History.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "Recordables/Runtime/History.h"
 
 namespace Brenn::Recordables {
 namespace {
@@ -14,7 +14,8 @@ using Record = std::shared_ptr<std::string>;
 // Records each (turn, name) in order and returns the history.
 History<Record> Make(const std::vector<std::pair<int, std::string>>& records) {
     History<Record> history;
-    for (const auto& [turn, name] : records) history.Record(turn, std::make_shared<std::string>(name));
+    for (const auto& [turn, name] : records)
+        history.Record(turn, std::make_shared<std::string>(name));
     return history;
 }
 
@@ -22,7 +23,8 @@ History<Record> Make(const std::vector<std::pair<int, std::string>>& records) {
 std::string Contents(const History<Record>& history, int from = -5, int to = 20) {
     std::string text;
     for (int turn = from; turn <= to; ++turn) {
-        if (auto record = history.Get(turn)) text += (text.empty() ? "" : " ") + std::to_string(turn) + ":" + *record;
+        if (auto record = history.Get(turn))
+            text += (text.empty() ? "" : " ") + std::to_string(turn) + ":" + *record;
     }
     return text;
 }
@@ -46,11 +48,23 @@ TEST(History, RecordKeepsTurnsOrderedAndCutsLaterOnes) {
     const std::vector<Case> cases = {
         {"turns in a row", {{0, "a"}, {1, "b"}, {2, "c"}}, 2, "0:a 1:b 2:c"},
         {"the current turn again is ignored", {{0, "a"}, {1, "b"}, {1, "x"}}, 1, "0:a 1:b"},
-        {"a turn above every one removes nothing", {{0, "a"}, {1, "b"}, {7, "c"}}, 7, "0:a 1:b 7:c"},
-        {"a present turn cuts it and every later one", {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {1, "x"}}, 1, "0:a 1:x"},
-        {"a missing turn in between cuts the later ones", {{0, "a"}, {2, "b"}, {4, "c"}, {3, "x"}}, 3, "0:a 2:b 3:x"},
+        {"a turn above every one removes nothing",
+         {{0, "a"}, {1, "b"}, {7, "c"}},
+         7,
+         "0:a 1:b 7:c"},
+        {"a present turn cuts it and every later one",
+         {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {1, "x"}},
+         1,
+         "0:a 1:x"},
+        {"a missing turn in between cuts the later ones",
+         {{0, "a"}, {2, "b"}, {4, "c"}, {3, "x"}},
+         3,
+         "0:a 2:b 3:x"},
         {"a turn below every one starts the list again", {{5, "a"}, {6, "b"}, {2, "x"}}, 2, "2:x"},
-        {"and the list grows in order from there", {{5, "a"}, {6, "b"}, {2, "x"}, {3, "y"}}, 3, "2:x 3:y"},
+        {"and the list grows in order from there",
+         {{5, "a"}, {6, "b"}, {2, "x"}, {3, "y"}},
+         3,
+         "2:x 3:y"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

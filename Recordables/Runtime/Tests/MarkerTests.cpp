@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Host/Errors.h"
 #include "Recordables/Runtime/Disperser.h"
@@ -21,7 +21,8 @@ class RacedMarker final : public SingletonTransition<RacedMarker> {};
 TEST(SingletonTransition, OneInstancePerMarkerClass) {
     EXPECT_EQ(FirstMarker::Instance(), FirstMarker::Instance());
     EXPECT_EQ(SecondMarker::Instance(), SecondMarker::Instance());
-    EXPECT_NE(static_cast<TransitionPtr>(FirstMarker::Instance()), static_cast<TransitionPtr>(SecondMarker::Instance()));
+    EXPECT_NE(static_cast<TransitionPtr>(FirstMarker::Instance()),
+              static_cast<TransitionPtr>(SecondMarker::Instance()));
     TransitionPtr asTransition = FirstMarker::Instance();
     EXPECT_NE(std::dynamic_pointer_cast<FirstMarker>(asTransition), nullptr);
     EXPECT_EQ(std::dynamic_pointer_cast<SecondMarker>(asTransition), nullptr);
@@ -42,7 +43,8 @@ TEST(HistoryMarkers, EachHasOneInstance) {
     EXPECT_EQ(UndoTransition::Instance(), UndoTransition::Instance());
     EXPECT_EQ(RedoTransition::Instance(), RedoTransition::Instance());
     EXPECT_EQ(ResetTransition::Instance(), ResetTransition::Instance());
-    EXPECT_NE(static_cast<TransitionPtr>(UndoTransition::Instance()), static_cast<TransitionPtr>(RedoTransition::Instance()));
+    EXPECT_NE(static_cast<TransitionPtr>(UndoTransition::Instance()),
+              static_cast<TransitionPtr>(RedoTransition::Instance()));
 }
 
 TEST(Disperser, DisposesItsHandleOnEveryCall) {

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Host/Errors.h"
 #include "Recordables/Runtime/Tests/Counter.h"
@@ -59,16 +59,16 @@ TEST(RecordableObject, CollectCallsAtOnceWithTheCurrentSnapshot) {
     counter->Record();
     std::vector<std::shared_ptr<Counter>> currents;
     int calls = 0;
-    auto subscription = counter->Collect(
-        [&](const std::shared_ptr<Counter>& previous, const std::shared_ptr<Counter>& current,
-            const TransitionsPtr& transitions) {
-            ++calls;
-            if (calls == 1) {
-                EXPECT_EQ(previous, nullptr);
-                EXPECT_EQ(transitions, nullptr);
-            }
-            currents.push_back(current);
-        });
+    auto subscription = counter->Collect([&](const std::shared_ptr<Counter>& previous,
+                                             const std::shared_ptr<Counter>& current,
+                                             const TransitionsPtr& transitions) {
+        ++calls;
+        if (calls == 1) {
+            EXPECT_EQ(previous, nullptr);
+            EXPECT_EQ(transitions, nullptr);
+        }
+        currents.push_back(current);
+    });
     ASSERT_EQ(calls, 1);
     EXPECT_EQ(currents[0], counter->Current());
     EXPECT_EQ(currents[0]->value, 5);
@@ -183,12 +183,13 @@ TEST(RecordableObject, NeverRecordedObjectsAnswerWithoutAHistory) {
     EXPECT_FALSE(counter.Redoable());
     EXPECT_FALSE(counter.Resetable());
     int calls = 0;
-    auto subscription = counter.Collect([&](const auto& previous, const auto& current, const auto& transitions) {
-        ++calls;
-        EXPECT_EQ(previous, nullptr);
-        EXPECT_EQ(current, nullptr);
-        EXPECT_EQ(transitions, nullptr);
-    });
+    auto subscription =
+        counter.Collect([&](const auto& previous, const auto& current, const auto& transitions) {
+            ++calls;
+            EXPECT_EQ(previous, nullptr);
+            EXPECT_EQ(current, nullptr);
+            EXPECT_EQ(transitions, nullptr);
+        });
     EXPECT_EQ(calls, 1);
     EXPECT_THROW(counter.Undo(), Host::InvalidOperationError);
 }
@@ -196,12 +197,14 @@ TEST(RecordableObject, NeverRecordedObjectsAnswerWithoutAHistory) {
 TEST(RecordableObject, CollectingAsAnotherTypeIsAnInvalidCast) {
     auto counter = std::make_shared<Counter>();
     counter->Record();
-    EXPECT_THROW(counter->Collect<Other>([](const auto&, const auto&, const auto&) {}), Host::InvalidCastError);
+    EXPECT_THROW(counter->Collect<Other>([](const auto&, const auto&, const auto&) {}),
+                 Host::InvalidCastError);
     int calls = 0;
-    auto subscription = counter->Collect<IRecordable<>>([&](const auto&, const auto& current, const auto&) {
-        ++calls;
-        EXPECT_NE(std::dynamic_pointer_cast<Counter>(current), nullptr);
-    });
+    auto subscription =
+        counter->Collect<IRecordable<>>([&](const auto&, const auto& current, const auto&) {
+            ++calls;
+            EXPECT_NE(std::dynamic_pointer_cast<Counter>(current), nullptr);
+        });
     counter->Record();
     EXPECT_EQ(calls, 2);
 }

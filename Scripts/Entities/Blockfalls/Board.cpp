@@ -1,9 +1,9 @@
 #include "Scripts/Entities/Blockfalls/Board.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 #include "Commons/Runtime/Log.h"
 #include "Scripts/Utils/PolyominoUtil.h"
@@ -22,11 +22,16 @@ Board::Board() : Board(Vector2Int{10, 20}) {}
 
 Board::Board(int width, int height) : Board(Vector2Int{width, height}) {}
 
-Board::Board(Vector2Int size) : _nextPolyominos(kQueueCapacity), mSize(size), _grid(size.x, size.y) {}
+Board::Board(Vector2Int size)
+    : _nextPolyominos(kQueueCapacity), mSize(size), _grid(size.x, size.y) {}
 
 Board::Board(const Board& other)
-    : Brenn::Recordables::RecordableObject<Board>(), IBoardInputs(), std::enable_shared_from_this<Board>(),
-      _nextPolyominos(kQueueCapacity), mSize(other.mSize), _grid(other.mSize.x, other.mSize.y) {}
+    : Brenn::Recordables::RecordableObject<Board>(),
+      IBoardInputs(),
+      std::enable_shared_from_this<Board>(),
+      _nextPolyominos(kQueueCapacity),
+      mSize(other.mSize),
+      _grid(other.mSize.x, other.mSize.y) {}
 
 // --- recording -------------------------------------------------------------------------------
 
@@ -35,7 +40,9 @@ std::vector<std::shared_ptr<Brenn::Recordables::RecordableObject<>>> Board::GetN
     return {_current};
 }
 
-std::shared_ptr<Board> Board::NewGeneric() const { return std::make_shared<Board>(mSize); }
+std::shared_ptr<Board> Board::NewGeneric() const {
+    return std::make_shared<Board>(mSize);
+}
 
 void Board::Copy(const Board& source, Board& target) const {
     target._current = source._current;
@@ -130,8 +137,8 @@ bool Board::Shift(Vector2Int offset) {
     Vector2Int pos = _current->Pos() + d;
     const auto& shape = next->ReadonlyShape();
     if (!CanPlacePolyomino(shape, pos, true)) {
-        const Vector2Int kick =
-            GetWallKickOffset(shape, pos, Polyomino::GetWallKickRange(_current->ReadonlyShape(), shape, d));
+        const Vector2Int kick = GetWallKickOffset(
+            shape, pos, Polyomino::GetWallKickRange(_current->ReadonlyShape(), shape, d));
         if (kick == Vector2Int{0, 0}) return false;
         pos += kick;
     }
@@ -148,7 +155,8 @@ bool Board::Shift(Vector2Int offset) {
 // --- single steps ----------------------------------------------------------------------------
 
 bool Board::MoveOnce(Vector2Int direction) {
-    if (!CanPlacePolyomino(_current->ReadonlyShape(), _current->Pos() + direction, true)) return false;
+    if (!CanPlacePolyomino(_current->ReadonlyShape(), _current->Pos() + direction, true))
+        return false;
     _current->Moved(direction);
     return true;
 }
@@ -176,11 +184,14 @@ bool Board::RotateOnce(int times) {
     return true;
 }
 
-bool Board::RotateInternal(int times) { return _current && _current->CanRotate() && RotateOnce(times); }
+bool Board::RotateInternal(int times) {
+    return _current && _current->CanRotate() && RotateOnce(times);
+}
 
 // --- placement, landing, clearing ------------------------------------------------------------
 
-bool Board::CanPlacePolyomino(const Commons::Shape& shape, Vector2Int pos, bool overflowable) const {
+bool Board::CanPlacePolyomino(const Commons::Shape& shape, Vector2Int pos,
+                              bool overflowable) const {
     const int rows = shape.GetLength(0);
     const int columns = shape.GetLength(1);
     for (int i = 0; i < rows; ++i) {
@@ -199,7 +210,8 @@ bool Board::CanPlacePolyomino(const Commons::Shape& shape, Vector2Int pos, bool 
     return true;
 }
 
-Vector2Int Board::GetWallKickOffset(const Commons::Shape& shape, Vector2Int basePos, Vector2Int kickRange) const {
+Vector2Int Board::GetWallKickOffset(const Commons::Shape& shape, Vector2Int basePos,
+                                    Vector2Int kickRange) const {
     const int left = kickRange.x;
     const int right = kickRange.y;
     Log::N(fmt::format("Column difference: left={0}, right={1}", left, right));
@@ -207,7 +219,8 @@ Vector2Int Board::GetWallKickOffset(const Commons::Shape& shape, Vector2Int base
     const int reach = std::max(std::abs(left), right);
     for (int i = 1; i <= reach; ++i) {
         if (right >= i && CanPlacePolyomino(shape, basePos + Vector2Int{i, 0}, true)) return {i, 0};
-        if (std::abs(left) >= i && CanPlacePolyomino(shape, basePos + Vector2Int{-i, 0}, true)) return {-i, 0};
+        if (std::abs(left) >= i && CanPlacePolyomino(shape, basePos + Vector2Int{-i, 0}, true))
+            return {-i, 0};
     }
     return {0, 0};
 }
@@ -241,7 +254,8 @@ void Board::ClearFilledLines() {
     for (int i = 0; i < shape.GetLength(0); ++i) {
         for (int j = 0; j < shape.GetLength(1); ++j) {
             const int y = pos.y - i;
-            if (shape(i, j) != 0 && y >= 0 && y < mSize.y && std::find(rows.begin(), rows.end(), y) == rows.end()) {
+            if (shape(i, j) != 0 && y >= 0 && y < mSize.y &&
+                std::find(rows.begin(), rows.end(), y) == rows.end()) {
                 rows.push_back(y);
             }
         }

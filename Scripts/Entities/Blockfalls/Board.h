@@ -41,7 +41,8 @@ public:
     // A piece was put on the board (the live piece).
     class AddPolyominoTransition final : public Brenn::Recordables::Transition {
     public:
-        explicit AddPolyominoTransition(PolyominoPtr polyomino) : mPolyomino(std::move(polyomino)) {}
+        explicit AddPolyominoTransition(PolyominoPtr polyomino)
+            : mPolyomino(std::move(polyomino)) {}
         const PolyominoPtr& Polyomino() const { return mPolyomino; }
 
     private:
@@ -50,7 +51,8 @@ public:
     // A piece was taken off the board (the live piece).
     class RemovePolyominoTransition final : public Brenn::Recordables::Transition {
     public:
-        explicit RemovePolyominoTransition(PolyominoPtr polyomino) : mPolyomino(std::move(polyomino)) {}
+        explicit RemovePolyominoTransition(PolyominoPtr polyomino)
+            : mPolyomino(std::move(polyomino)) {}
         const PolyominoPtr& Polyomino() const { return mPolyomino; }
 
     private:
@@ -68,15 +70,21 @@ public:
         std::vector<int> mClearedRows;
         int mLinesCleared;
     };
-    class StepTransition final : public Marker<StepTransition> {};          // Step: the piece fell a row
-    class MoveTransition final : public Marker<MoveTransition> {};          // Move, or Transform that only moved
-    class RotateTransition final : public Marker<RotateTransition> {};      // Rotate, or Transform that rotated
-    class DropTransition final : public Marker<DropTransition> {};          // Drop
-    class LandTransition final : public Marker<LandTransition> {};          // the piece was written into the grid
-    class EnqueueTransition final : public Marker<EnqueueTransition> {};    // a piece went into the queue, another came out
-    class GameOverTransition final : public Marker<GameOverTransition> {};  // a landing ended the game
-    class ShiftTransition final : public Marker<ShiftTransition> {};        // Shift
-    class SpawnTransition final : public Marker<SpawnTransition> {};        // a piece was placed at its start position
+    class StepTransition final : public Marker<StepTransition> {};  // Step: the piece fell a row
+    class MoveTransition final : public Marker<MoveTransition> {
+    };  // Move, or Transform that only moved
+    class RotateTransition final : public Marker<RotateTransition> {
+    };  // Rotate, or Transform that rotated
+    class DropTransition final : public Marker<DropTransition> {};  // Drop
+    class LandTransition final : public Marker<LandTransition> {
+    };  // the piece was written into the grid
+    class EnqueueTransition final : public Marker<EnqueueTransition> {
+    };  // a piece went into the queue, another came out
+    class GameOverTransition final : public Marker<GameOverTransition> {
+    };                                                                // a landing ended the game
+    class ShiftTransition final : public Marker<ShiftTransition> {};  // Shift
+    class SpawnTransition final : public Marker<SpawnTransition> {
+    };  // a piece was placed at its start position
 
     // 10 by 20.
     Board();
@@ -106,8 +114,8 @@ public:
     }
 
     // The gravity step: refills the queue, then moves the falling piece down a row, or lands it and
-    // clears full rows, or (no piece yet, or a landed one) spawns the next piece centred with its top
-    // grid row just above the board. Records a turn unless the game is over.
+    // clears full rows, or (no piece yet, or a landed one) spawns the next piece centred with its
+    // top grid row just above the board. Records a turn unless the game is over.
     void Step() override;
     // Moves trans.x columns, then turns trans.y states from there (one kick search).
     bool Transform(Host::Vector2Int trans) override;
@@ -117,14 +125,15 @@ public:
     bool Drop(int times) override;
     // Up to Size().y rows down, landing at the first blocked one; records in every case.
     void HardDrop() override;
-    // Swaps the falling piece with the next one of the queue; the incoming piece takes the old one's
-    // place shifted by half the difference of their sizes, kicked sideways if needed. `offset` has no
-    // influence.
+    // Swaps the falling piece with the next one of the queue; the incoming piece takes the old
+    // one's place shifted by half the difference of their sizes, kicked sideways if needed.
+    // `offset` has no influence.
     bool Shift(Host::Vector2Int offset);
 
     // Every non-empty cell of `shape` at `pos` is inside the board and on an empty cell; with
     // `overflowable`, cells above the top row are allowed and never collide.
-    bool CanPlacePolyomino(const Commons::Shape& shape, Host::Vector2Int pos, bool overflowable) const;
+    bool CanPlacePolyomino(const Commons::Shape& shape, Host::Vector2Int pos,
+                           bool overflowable) const;
     // The nearest horizontal offset within kickRange = (left, right) at which `shape` fits, right
     // before left at each distance; (0, 0) when it fits at basePos or nowhere.
     Host::Vector2Int GetWallKickOffset(const Commons::Shape& shape, Host::Vector2Int basePos,

@@ -68,7 +68,8 @@ public:
 
     // The item at logical index `index`; outside [0, Count) is an ArgumentOutOfRangeError.
     const T& operator[](int index) const {
-        if (index < 0 || index >= _count) throw Host::ArgumentOutOfRangeError("index", "Index is out of range");
+        if (index < 0 || index >= _count)
+            throw Host::ArgumentOutOfRangeError("index", "Index is out of range");
         return _items[Slot(index)];
     }
 
@@ -78,7 +79,8 @@ public:
         if (array.size() < static_cast<std::size_t>(index) + static_cast<std::size_t>(_count)) {
             throw Host::ArgumentError("Destination array is not large enough");
         }
-        for (int k = 0; k < _count; ++k) array[static_cast<std::size_t>(index + k)] = _items[Slot(k)];
+        for (int k = 0; k < _count; ++k)
+            array[static_cast<std::size_t>(index + k)] = _items[Slot(k)];
     }
 
     // Iterates oldest to newest, reading the queue's live count at each step.
@@ -104,7 +106,9 @@ public:
             return before;
         }
         // Any iterator equals the end once its index reaches the live count.
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.AtEnd() == b.AtEnd() && (a.AtEnd() || a._index == b._index); }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.AtEnd() == b.AtEnd() && (a.AtEnd() || a._index == b._index);
+        }
 
     private:
         bool AtEnd() const { return !_queue || _index >= _queue->_count; }
@@ -116,7 +120,8 @@ public:
 
 private:
     static std::size_t CheckedCapacity(int capacity) {
-        if (capacity <= 0) throw Host::ArgumentOutOfRangeError("capacity", "Capacity must be greater than 0");
+        if (capacity <= 0)
+            throw Host::ArgumentOutOfRangeError("capacity", "Capacity must be greater than 0");
         return static_cast<std::size_t>(capacity);
     }
     void ThrowIfEmpty() const {

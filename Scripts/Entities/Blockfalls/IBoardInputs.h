@@ -10,7 +10,8 @@ public:
     virtual ~IBoardInputs() = default;
     // One gravity step: fall one row, land, or spawn the next piece.
     virtual void Step() = 0;
-    // trans.x columns sideways (positive to the right), then trans.y quarter turns (positive clockwise).
+    // trans.x columns sideways (positive to the right), then trans.y quarter turns (positive
+    // clockwise).
     virtual bool Transform(Host::Vector2Int trans) = 0;
     // Up to |steps| columns, to the right when positive.
     virtual bool Move(int steps) = 0;

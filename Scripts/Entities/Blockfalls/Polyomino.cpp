@@ -6,21 +6,27 @@
 
 namespace Entities::Blockfalls {
 
-Polyomino::Polyomino(Commons::PolyominoData data, int rotateTimes) : mPolyominoData(std::move(data)) {
+Polyomino::Polyomino(Commons::PolyominoData data, int rotateTimes)
+    : mPolyominoData(std::move(data)) {
     SetRotateTimes(rotateTimes);
 }
 
 Polyomino::Polyomino(const Polyomino& other)
-    : Brenn::Recordables::RecordableObject<Polyomino>(), mBoard(other.mBoard), mPolyominoData(other.mPolyominoData) {}
+    : Brenn::Recordables::RecordableObject<Polyomino>(),
+      mBoard(other.mBoard),
+      mPolyominoData(other.mPolyominoData) {}
 
-void Polyomino::SetRotateTimes(int value) { mRotateTimes = Normalised(value); }
+void Polyomino::SetRotateTimes(int value) {
+    mRotateTimes = Normalised(value);
+}
 
 Host::Vector2Int Polyomino::Size() const {
     const auto& shape = ReadonlyShape();
     return {shape.GetLength(1), shape.GetLength(0)};
 }
 
-void Polyomino::Added(const std::shared_ptr<Entities::Blockfalls::Board>& board, Host::Vector2Int pos) {
+void Polyomino::Added(const std::shared_ptr<Entities::Blockfalls::Board>& board,
+                      Host::Vector2Int pos) {
     mBoard = board;
     mPos = pos;
     AddTransition(std::make_shared<AddedTransition>(Snapshot()));
@@ -50,7 +56,8 @@ Host::Vector2Int Polyomino::GetWallKickRange(int times) const {
     return GetWallKickRange(ReadonlyShape(), GetRotatedShape(times), {0, 0});
 }
 
-Host::Vector2Int Polyomino::GetWallKickRange(const Commons::Shape& fromShape, const Commons::Shape& toShape,
+Host::Vector2Int Polyomino::GetWallKickRange(const Commons::Shape& fromShape,
+                                             const Commons::Shape& toShape,
                                              Host::Vector2Int offset) {
     const auto from = GetShapeBounds(fromShape);
     const auto to = GetShapeBounds(toShape);
@@ -75,7 +82,9 @@ Polyomino::ShapeBounds Polyomino::GetShapeBounds(const Commons::Shape& shape) {
     return bounds;
 }
 
-std::shared_ptr<Polyomino> Polyomino::NewGeneric() const { return std::make_shared<Polyomino>(*this); }
+std::shared_ptr<Polyomino> Polyomino::NewGeneric() const {
+    return std::make_shared<Polyomino>(*this);
+}
 
 void Polyomino::Copy(const Polyomino& source, Polyomino& target) const {
     target.mPos = source.mPos;

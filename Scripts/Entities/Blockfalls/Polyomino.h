@@ -29,7 +29,8 @@ public:
         const std::shared_ptr<Polyomino>& Snapshot() const { return mSnapshot; }
 
     protected:
-        explicit SnapshotTransition(std::shared_ptr<Polyomino> snapshot) : mSnapshot(std::move(snapshot)) {}
+        explicit SnapshotTransition(std::shared_ptr<Polyomino> snapshot)
+            : mSnapshot(std::move(snapshot)) {}
 
     private:
         std::shared_ptr<Polyomino> mSnapshot;
@@ -37,22 +38,26 @@ public:
     // The piece was put on its board at its start position.
     class AddedTransition final : public SnapshotTransition {
     public:
-        explicit AddedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+        explicit AddedTransition(std::shared_ptr<Polyomino> snapshot)
+            : SnapshotTransition(std::move(snapshot)) {}
     };
     // The piece was taken off its board.
     class RemovedTransition final : public SnapshotTransition {
     public:
-        explicit RemovedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+        explicit RemovedTransition(std::shared_ptr<Polyomino> snapshot)
+            : SnapshotTransition(std::move(snapshot)) {}
     };
     // The piece moved to a new position.
     class MovedTransition final : public SnapshotTransition {
     public:
-        explicit MovedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+        explicit MovedTransition(std::shared_ptr<Polyomino> snapshot)
+            : SnapshotTransition(std::move(snapshot)) {}
     };
     // The piece turned to a new rotation state at its (possibly kicked) position.
     class RotatedTransition final : public SnapshotTransition {
     public:
-        explicit RotatedTransition(std::shared_ptr<Polyomino> snapshot) : SnapshotTransition(std::move(snapshot)) {}
+        explicit RotatedTransition(std::shared_ptr<Polyomino> snapshot)
+            : SnapshotTransition(std::move(snapshot)) {}
     };
 
     // Shape bounds: the extreme columns and rows of the non-empty cells.
@@ -78,7 +83,9 @@ public:
     void SetIsLanded(bool landed) { mIsLanded = landed; }
 
     const Commons::PolyominoData& Data() const { return mPolyominoData; }
-    const Commons::Shape& ReadonlyShape() const override { return (*mPolyominoData.Shapes())[static_cast<std::size_t>(mRotateTimes)]; }
+    const Commons::Shape& ReadonlyShape() const override {
+        return (*mPolyominoData.Shapes())[static_cast<std::size_t>(mRotateTimes)];
+    }
     int Scheme() const { return mPolyominoData.Scheme(); }
     int RotationPeriod() const { return mPolyominoData.RotationPeriod(); }
     // (columns, rows) of the current state.
@@ -98,9 +105,11 @@ public:
     const Commons::Shape& GetRotatedShape(int times) const;
     // (left, right): how far the shape `times` states ahead may be pushed sideways to fit.
     Host::Vector2Int GetWallKickRange(int times) const;
-    // (left <= 0, right >= 0): when toShape, shifted by offset, reaches further right than fromShape
-    // it may go left by that much, and further left, right by that much. Rows are not considered.
-    static Host::Vector2Int GetWallKickRange(const Commons::Shape& fromShape, const Commons::Shape& toShape,
+    // (left <= 0, right >= 0): when toShape, shifted by offset, reaches further right than
+    // fromShape it may go left by that much, and further left, right by that much. Rows are not
+    // considered.
+    static Host::Vector2Int GetWallKickRange(const Commons::Shape& fromShape,
+                                             const Commons::Shape& toShape,
                                              Host::Vector2Int offset);
     // An all-empty grid gives (columns - 1, 0, rows - 1, 0).
     static ShapeBounds GetShapeBounds(const Commons::Shape& shape);

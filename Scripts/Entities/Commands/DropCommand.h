@@ -1,6 +1,6 @@
 #pragma once
-// A drop by up to `times` rows. The command shares its board with the board's other users; the operation's result
-// is dropped. Executing it without a board is a NullReferenceError.
+// A drop by up to `times` rows. The command shares its board with the board's other users; the
+// operation's result is dropped. Executing it without a board is a NullReferenceError.
 
 #include <memory>
 #include <utility>
@@ -14,7 +14,8 @@ namespace Entities::Commands {
 
 class DropCommand final : public Brenn::Commons::Entities::Command {
 public:
-    DropCommand(std::shared_ptr<Blockfalls::Board> board, int times) : _board(std::move(board)), _times(times) {}
+    DropCommand(std::shared_ptr<Blockfalls::Board> board, int times)
+        : _board(std::move(board)), _times(times) {}
 
     void Execute() override {
         if (!_board) throw Host::NullReferenceError();

@@ -1,6 +1,6 @@
 #pragma once
-// The gravity step. The command shares its board with the board's other users; the operation's result
-// is dropped. Executing it without a board is a NullReferenceError.
+// The gravity step. The command shares its board with the board's other users; the operation's
+// result is dropped. Executing it without a board is a NullReferenceError.
 
 #include <memory>
 #include <utility>

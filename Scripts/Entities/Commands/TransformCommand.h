@@ -1,6 +1,6 @@
 #pragma once
-// A transform by (columns, quarter turns). The command shares its board with the board's other users; the operation's result
-// is dropped. Executing it without a board is a NullReferenceError.
+// A transform by (columns, quarter turns). The command shares its board with the board's other
+// users; the operation's result is dropped. Executing it without a board is a NullReferenceError.
 
 #include <memory>
 #include <utility>
@@ -14,7 +14,8 @@ namespace Entities::Commands {
 
 class TransformCommand final : public Brenn::Commons::Entities::Command {
 public:
-    TransformCommand(std::shared_ptr<Blockfalls::Board> board, Host::Vector2Int transformation) : _board(std::move(board)), _transformation(transformation) {}
+    TransformCommand(std::shared_ptr<Blockfalls::Board> board, Host::Vector2Int transformation)
+        : _board(std::move(board)), _transformation(transformation) {}
 
     void Execute() override {
         if (!_board) throw Host::NullReferenceError();

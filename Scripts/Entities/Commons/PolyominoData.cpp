@@ -5,8 +5,8 @@
 namespace Entities::Commons {
 
 std::string PolyominoData::ToString() const {
-    return fmt::format("PolyominoData {{ Scheme = {0}, Shapes = {1}, RotationPeriod = {2} }}", mScheme,
-                       "Int32[,][]", RotationPeriod());
+    return fmt::format("PolyominoData {{ Scheme = {0}, Shapes = {1}, RotationPeriod = {2} }}",
+                       mScheme, "Int32[,][]", RotationPeriod());
 }
 
 }  // namespace Entities::Commons

@@ -1,7 +1,7 @@
 #pragma once
 // PolyominoData: one entry of the piece catalogue, an immutable value record of the colour scheme
-// (1 to 7) and the piece's rotation states. Each state is a square grid indexed (row, column), row 0
-// at the top, every cell 0 (empty) or a flavour 1 to 4 that numbers the cell within the piece.
+// (1 to 7) and the piece's rotation states. Each state is a square grid indexed (row, column), row
+// 0 at the top, every cell 0 (empty) or a flavour 1 to 4 that numbers the cell within the piece.
 //
 // Equality is record equality: same scheme and the very same shapes array (identity, not contents),
 // so two entries built from equal-looking but distinct arrays differ.
@@ -41,8 +41,10 @@ public:
     // Deconstruction: auto [scheme, shapes] = data;
     template <std::size_t I>
     auto get() const {
-        if constexpr (I == 0) return mScheme;
-        else return mShapes;
+        if constexpr (I == 0)
+            return mScheme;
+        else
+            return mShapes;
     }
 
 private:
@@ -53,11 +55,16 @@ private:
 }  // namespace Entities::Commons
 
 template <>
-struct std::tuple_size<Entities::Commons::PolyominoData> : std::integral_constant<std::size_t, 2> {};
+struct std::tuple_size<Entities::Commons::PolyominoData> : std::integral_constant<std::size_t, 2> {
+};
 template <>
-struct std::tuple_element<0, Entities::Commons::PolyominoData> { using type = int; };
+struct std::tuple_element<0, Entities::Commons::PolyominoData> {
+    using type = int;
+};
 template <>
-struct std::tuple_element<1, Entities::Commons::PolyominoData> { using type = Entities::Commons::ShapesPtr; };
+struct std::tuple_element<1, Entities::Commons::PolyominoData> {
+    using type = Entities::Commons::ShapesPtr;
+};
 
 template <>
 struct std::hash<Entities::Commons::PolyominoData> {

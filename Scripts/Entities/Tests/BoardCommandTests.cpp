@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Host/Errors.h"
 #include "Scripts/Entities/Commands/DropCommand.h"
@@ -34,7 +34,11 @@ const std::vector<Row>& Rows() {
         {"step", [](auto b) { return std::make_shared<StepCommand>(b); }, "Step"},
         {"drop", [](auto b) { return std::make_shared<DropCommand>(b, 2); }, "Drop"},
         {"hard drop", [](auto b) { return std::make_shared<HardDropCommand>(b); }, "Land"},
-        {"transform", [](auto b) { return std::make_shared<TransformCommand>(b, Host::Vector2Int{1, 1}); }, "Rotate"},
+        {"transform",
+         [](auto b) {
+             return std::make_shared<TransformCommand>(b, Host::Vector2Int{1, 1});
+         },
+         "Rotate"},
     };
     return rows;
 }
@@ -43,7 +47,8 @@ TEST(BoardCommands, EachExecutesItsBoardOperation) {
     for (const auto& row : Rows()) {
         auto board = PreparedBoard(Piece(3), {4, 20}, {Piece(4), Piece(5)});
         std::vector<std::string> published;
-        auto subscription = board->Collect([&](const auto&, const auto&, const auto& t) { published.push_back(Names(t)); });
+        auto subscription = board->Collect(
+            [&](const auto&, const auto&, const auto& t) { published.push_back(Names(t)); });
         published.clear();
         row.make(board)->Execute();
         EXPECT_EQ(published, std::vector<std::string>{row.published}) << row.name;
@@ -62,7 +67,8 @@ TEST(BoardCommands, AStoredDropRunsEachTimeItIsExecuted) {
 
 TEST(BoardCommands, NothingHappensOnAFinishedGame) {
     for (const auto& row : Rows()) {
-        auto board = PreparedBoard(Piece(2), {4, 21}, {Piece(4), Piece(5)}, [](Board& b) { Blockfalls::Testing::FillRow(b, 19); });
+        auto board = PreparedBoard(Piece(2), {4, 21}, {Piece(4), Piece(5)},
+                                   [](Board& b) { Blockfalls::Testing::FillRow(b, 19); });
         board->Step();
         ASSERT_TRUE(board->IsGameOver());
         const int turn = board->History()->Turn();
@@ -74,7 +80,8 @@ TEST(BoardCommands, NothingHappensOnAFinishedGame) {
 }
 
 TEST(BoardCommands, ExecutingWithoutABoardIsANullReference) {
-    for (const auto& row : Rows()) EXPECT_THROW(row.make(nullptr)->Execute(), Host::NullReferenceError) << row.name;
+    for (const auto& row : Rows())
+        EXPECT_THROW(row.make(nullptr)->Execute(), Host::NullReferenceError) << row.name;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // Undo, redo and reset of a board and its falling piece.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Recordables/Runtime/RedoTransition.h"
 #include "Recordables/Runtime/ResetTransition.h"
@@ -32,14 +32,18 @@ protected:
         board->Step();
         board->Step();
         board->Move(2);
-        for (int turn = 0; turn <= 3; ++turn) boards.push_back(std::dynamic_pointer_cast<Board>(board->History()->Get(turn)));
-        for (int turn = 1; turn <= 3; ++turn) pieces.push_back(std::dynamic_pointer_cast<Polyomino>(t->History()->Get(turn)));
-        subscriptions.push_back(t->Collect<Brenn::Recordables::IRecordable<>>([this](const auto& p, const auto& c, const auto& tr) {
-            published.push_back({"piece", p, c, tr});
-        }));
-        subscriptions.push_back(board->Collect<Brenn::Recordables::IRecordable<>>([this](const auto& p, const auto& c, const auto& tr) {
-            published.push_back({"board", p, c, tr});
-        }));
+        for (int turn = 0; turn <= 3; ++turn)
+            boards.push_back(std::dynamic_pointer_cast<Board>(board->History()->Get(turn)));
+        for (int turn = 1; turn <= 3; ++turn)
+            pieces.push_back(std::dynamic_pointer_cast<Polyomino>(t->History()->Get(turn)));
+        subscriptions.push_back(t->Collect<Brenn::Recordables::IRecordable<>>(
+            [this](const auto& p, const auto& c, const auto& tr) {
+                published.push_back({"piece", p, c, tr});
+            }));
+        subscriptions.push_back(board->Collect<Brenn::Recordables::IRecordable<>>(
+            [this](const auto& p, const auto& c, const auto& tr) {
+                published.push_back({"board", p, c, tr});
+            }));
         published.clear();
     }
 
@@ -49,8 +53,8 @@ protected:
 
     PolyominoPtr t = Piece(3);
     std::shared_ptr<Board> board;
-    std::vector<std::shared_ptr<Board>> boards;       // by turn 0 to 3
-    std::vector<std::shared_ptr<Polyomino>> pieces;   // by turn 1 to 3
+    std::vector<std::shared_ptr<Board>> boards;      // by turn 0 to 3
+    std::vector<std::shared_ptr<Polyomino>> pieces;  // by turn 1 to 3
     std::vector<Publication> published;
     std::vector<Host::Rx::DisposablePtr> subscriptions;
 };

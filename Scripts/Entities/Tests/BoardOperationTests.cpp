@@ -1,10 +1,10 @@
 // Board operations beyond the transition table: the first step, spawning, kicks, drops, swaps.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Host/Testing/LogCapture.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
@@ -24,7 +24,9 @@ protected:
     void TearDown() override { Utils::PolyominoUtil::ResetBag(); }
 
     void Watch(Board& board) {
-        subscription = board.Collect([this](const auto&, const auto&, const TransitionsPtr& t) { published.push_back(Names(t)); });
+        subscription = board.Collect([this](const auto&, const auto&, const TransitionsPtr& t) {
+            published.push_back(Names(t));
+        });
         published.clear();
     }
 
@@ -77,7 +79,9 @@ TEST_F(BoardOperations, TransformAgainstAWallMovesAsFarAsItCan) {
     auto t = Piece(3);  // columns 0 to 2 of its grid
     auto board = PreparedBoard(t, {5, 20}, {Piece(4), Piece(5)});
     std::vector<std::string> pieceTransitions;
-    auto pieceSubscription = t->Collect([&](const auto&, const auto&, const TransitionsPtr& tr) { pieceTransitions.push_back(Names(tr)); });
+    auto pieceSubscription = t->Collect([&](const auto&, const auto&, const TransitionsPtr& tr) {
+        pieceTransitions.push_back(Names(tr));
+    });
     Watch(*board);
     EXPECT_TRUE(board->Transform({3, 0}));
     EXPECT_EQ(t->Pos(), (Vector2Int{7, 20}));
@@ -90,7 +94,8 @@ TEST_F(BoardOperations, TwoQuarterTurnsAreOneRotation) {
     auto board = PreparedBoard(t, {4, 10}, {Piece(4), Piece(5)});
     EXPECT_TRUE(board->Transform({0, 2}));
     EXPECT_EQ(t->RotateTimes(), 2);
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"[Brenn.Entities.Blockfalls.Board.RotateOnce] Rotate: 2"});
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"[Brenn.Entities.Blockfalls.Board.RotateOnce] Rotate: 2"});
     EXPECT_TRUE(board->Rotate(-1));
     EXPECT_EQ(t->RotateTimes(), 1);
 }
@@ -98,8 +103,8 @@ TEST_F(BoardOperations, TwoQuarterTurnsAreOneRotation) {
 TEST_F(BoardOperations, TheLineTurningFlatIsKickedAwayFromTheWalls) {
     struct Case {
         const char* name;
-        Vector2Int pos;      // vertical line: its cells in grid column 1
-        Vector2Int kicked;   // where the flat line ends
+        Vector2Int pos;     // vertical line: its cells in grid column 1
+        Vector2Int kicked;  // where the flat line ends
     };
     const std::vector<Case> cases = {
         {"against the left wall: one to the right", {-1, 10}, {0, 10}},
@@ -118,7 +123,8 @@ TEST_F(BoardOperations, TheLineTurningFlatIsKickedAwayFromTheWalls) {
 TEST_F(BoardOperations, ATurnWithNoKickRangeIsNeverKicked) {
     // The T's second state needs cell (5, 8), which is filled; one column left it would fit.
     auto t = Piece(3);
-    auto board = PreparedBoard(t, {4, 10}, {Piece(4), Piece(5)}, [](Board& b) { BoardTestAccess::SetCell(b, 5, 8, 11); });
+    auto board = PreparedBoard(t, {4, 10}, {Piece(4), Piece(5)},
+                               [](Board& b) { BoardTestAccess::SetCell(b, 5, 8, 11); });
     ASSERT_TRUE(board->CanPlacePolyomino(t->GetRotatedShape(1), {3, 10}, true));
     Watch(*board);
     EXPECT_FALSE(board->Rotate(1));
@@ -147,7 +153,8 @@ TEST_F(BoardOperations, HardDropFromTheStartLandsInOneCall) {
     const Vector2Int ghost = board->GetGhostPos();
     const int rows = piece->Pos().y - ghost.y;
     std::string pieceTransitions;
-    auto pieceSubscription = piece->Collect([&](const auto&, const auto&, const TransitionsPtr& t) { pieceTransitions = Names(t); });
+    auto pieceSubscription = piece->Collect(
+        [&](const auto&, const auto&, const TransitionsPtr& t) { pieceTransitions = Names(t); });
     Watch(*board);
     board->HardDrop();
     EXPECT_TRUE(piece->IsLanded());

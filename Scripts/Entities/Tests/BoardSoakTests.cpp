@@ -2,6 +2,8 @@
 // A failure names the seed, the game and the operation, so the case can be replayed by running
 // that seed's test again (the run is deterministic for a seed).
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -9,8 +11,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Host/HostLog.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
@@ -48,7 +48,8 @@ bool OverlapsFilledCell(const Board& board) {
         for (int j = 0; j < shape.GetLength(1); ++j) {
             const int x = piece->Pos().x + j;
             const int y = piece->Pos().y - i;
-            if (shape(i, j) != 0 && board.Grid().InRange(x, y) && board.Grid()(x, y) != 0) return true;
+            if (shape(i, j) != 0 && board.Grid().InRange(x, y) && board.Grid()(x, y) != 0)
+                return true;
         }
     }
     return false;
@@ -75,7 +76,9 @@ TEST_P(RandomPlay, KeepsEveryBoardConsistent) {
     Utils::PolyominoUtil::Testing::Seed(seed);
     Utils::PolyominoUtil::ResetBag();
     std::mt19937 random(seed);
-    const auto uniform = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto uniform = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     SilentLog silence;
     const std::set<int> validCells = ValidCells();
 
@@ -86,28 +89,34 @@ TEST_P(RandomPlay, KeepsEveryBoardConsistent) {
         auto board = std::make_shared<Board>();
         board->Record();
         Observed seen;
-        auto subscription = board->Collect([&](const std::shared_ptr<Board>& previous, const std::shared_ptr<Board>&,
-                                               const TransitionsPtr& transitions) {
-            if (!previous && board->History()->Turn() == 0) return;  // the call made at subscription
-            const int turn = board->History()->Turn();
-            if (seen.gameOver) seen.fault = "published after game over";
-            if (turn != seen.lastTurn + 1) seen.fault = "turn " + std::to_string(turn) + " after " + std::to_string(seen.lastTurn);
-            seen.lastTurn = turn;
-            ++seen.publications;
-            if (!transitions) return;
-            bool spawn = false, shift = false;
-            for (const auto& t : *transitions) {
-                if (auto clear = std::dynamic_pointer_cast<Board::ClearLinesTransition>(t)) seen.linesCleared += clear->LinesCleared();
-                if (std::dynamic_pointer_cast<Board::GameOverTransition>(t)) seen.gameOver = true;
-                if (std::dynamic_pointer_cast<Board::SpawnTransition>(t)) spawn = true;
-                if (std::dynamic_pointer_cast<Board::ShiftTransition>(t)) shift = true;
-            }
-            if (spawn && !shift) {
-                seen.spawned = board->CurrentPolyomino();
-                seen.spawnPos = seen.spawned->Pos();
-                seen.spawnRotation = seen.spawned->RotateTimes();
-            }
-        });
+        auto subscription =
+            board->Collect([&](const std::shared_ptr<Board>& previous,
+                               const std::shared_ptr<Board>&, const TransitionsPtr& transitions) {
+                if (!previous && board->History()->Turn() == 0)
+                    return;  // the call made at subscription
+                const int turn = board->History()->Turn();
+                if (seen.gameOver) seen.fault = "published after game over";
+                if (turn != seen.lastTurn + 1)
+                    seen.fault =
+                        "turn " + std::to_string(turn) + " after " + std::to_string(seen.lastTurn);
+                seen.lastTurn = turn;
+                ++seen.publications;
+                if (!transitions) return;
+                bool spawn = false, shift = false;
+                for (const auto& t : *transitions) {
+                    if (auto clear = std::dynamic_pointer_cast<Board::ClearLinesTransition>(t))
+                        seen.linesCleared += clear->LinesCleared();
+                    if (std::dynamic_pointer_cast<Board::GameOverTransition>(t))
+                        seen.gameOver = true;
+                    if (std::dynamic_pointer_cast<Board::SpawnTransition>(t)) spawn = true;
+                    if (std::dynamic_pointer_cast<Board::ShiftTransition>(t)) shift = true;
+                }
+                if (spawn && !shift) {
+                    seen.spawned = board->CurrentPolyomino();
+                    seen.spawnPos = seen.spawned->Pos();
+                    seen.spawnRotation = seen.spawned->RotateTimes();
+                }
+            });
 
         // A few operations after the end check that nothing more is published.
         int afterGameOver = 0;
@@ -152,7 +161,8 @@ TEST_P(RandomPlay, KeepsEveryBoardConsistent) {
             if (fault.empty() && seen.publications != before + (acted ? 1 : 0)) {
                 fault = std::to_string(seen.publications - before) + " publications";
             }
-            if (fault.empty() && !applies && what.str() != "Step()" && acted) fault = "acted without a falling piece";
+            if (fault.empty() && !applies && what.str() != "Step()" && acted)
+                fault = "acted without a falling piece";
             if (fault.empty()) {
                 for (int cell : board->Grid().Data()) {
                     if (!validCells.count(cell)) fault = "grid cell " + std::to_string(cell);
@@ -160,25 +170,31 @@ TEST_P(RandomPlay, KeepsEveryBoardConsistent) {
             }
             const auto& piece = board->CurrentPolyomino();
             if (fault.empty() && piece && !piece->IsLanded() && OverlapsFilledCell(*board)) {
-                const bool untouchedSpawn = piece == seen.spawned && piece->Pos() == seen.spawnPos &&
+                const bool untouchedSpawn = piece == seen.spawned &&
+                                            piece->Pos() == seen.spawnPos &&
                                             piece->RotateTimes() == seen.spawnRotation;
-                if (!untouchedSpawn) fault = "the falling piece overlaps a filled cell at " + piece->Pos().ToString();
+                if (!untouchedSpawn)
+                    fault =
+                        "the falling piece overlaps a filled cell at " + piece->Pos().ToString();
             }
             if (fault.empty() && seen.linesCleared != board->TotalLinesCleared()) {
-                fault = "published " + std::to_string(seen.linesCleared) + " cleared lines, board has " +
-                        std::to_string(board->TotalLinesCleared());
+                fault = "published " + std::to_string(seen.linesCleared) +
+                        " cleared lines, board has " + std::to_string(board->TotalLinesCleared());
             }
-            if (fault.empty() && board->Level() != board->TotalLinesCleared() / 10 + 1) fault = "level " + std::to_string(board->Level());
-            if (fault.empty() && board->IsGameOver() != seen.gameOver) fault = "game over without its transition";
-            ASSERT_TRUE(fault.empty()) << "seed " << seed << ", game " << game << ", operation " << operation << " "
-                                       << what.str() << ": " << fault;
+            if (fault.empty() && board->Level() != board->TotalLinesCleared() / 10 + 1)
+                fault = "level " + std::to_string(board->Level());
+            if (fault.empty() && board->IsGameOver() != seen.gameOver)
+                fault = "game over without its transition";
+            ASSERT_TRUE(fault.empty()) << "seed " << seed << ", game " << game << ", operation "
+                                       << operation << " " << what.str() << ": " << fault;
         }
         subscription->Dispose();
     }
     EXPECT_GT(game, 50) << "too few games for the operations";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay, ::testing::Values(11u, 23u, 37u, 41u, 53u, 67u, 79u, 97u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlay,
+                         ::testing::Values(11u, 23u, 37u, 41u, 53u, 67u, 79u, 97u));
 
 }  // namespace
 }  // namespace Entities::Blockfalls::Testing

@@ -35,8 +35,8 @@ using Brenn::Recordables::TransitionsPtr;
 
 // A new free piece of catalogue scheme `scheme` (1 to 7) in state `rotation`.
 inline PolyominoPtr Piece(int scheme, int rotation = 0) {
-    return std::make_shared<Polyomino>(Utils::PolyominoUtil::PolyominoDatas()[static_cast<std::size_t>(scheme - 1)],
-                                       rotation);
+    return std::make_shared<Polyomino>(
+        Utils::PolyominoUtil::PolyominoDatas()[static_cast<std::size_t>(scheme - 1)], rotation);
 }
 
 // Fills row y of the board, leaving the columns of `gaps` empty.
@@ -62,20 +62,23 @@ inline std::shared_ptr<Board> PreparedBoard(const PolyominoPtr& current, Host::V
 
 // "Moved", "Added", ... for piece transitions; "Step", "AddPolyomino(<role>)",
 // "ClearLines[5,3]x2", ... for board transitions. `role` names a piece.
-inline std::string NameOf(const TransitionPtr& t, const std::function<std::string(const PolyominoPtr&)>& role) {
+inline std::string NameOf(const TransitionPtr& t,
+                          const std::function<std::string(const PolyominoPtr&)>& role) {
     using B = Board;
     using P = Polyomino;
     if (std::dynamic_pointer_cast<P::AddedTransition>(t)) return "Added";
     if (std::dynamic_pointer_cast<P::RemovedTransition>(t)) return "Removed";
     if (std::dynamic_pointer_cast<P::MovedTransition>(t)) return "Moved";
     if (std::dynamic_pointer_cast<P::RotatedTransition>(t)) return "Rotated";
-    if (auto add = std::dynamic_pointer_cast<B::AddPolyominoTransition>(t)) return "AddPolyomino(" + role(add->Polyomino()) + ")";
+    if (auto add = std::dynamic_pointer_cast<B::AddPolyominoTransition>(t))
+        return "AddPolyomino(" + role(add->Polyomino()) + ")";
     if (auto remove = std::dynamic_pointer_cast<B::RemovePolyominoTransition>(t)) {
         return "RemovePolyomino(" + role(remove->Polyomino()) + ")";
     }
     if (auto clear = std::dynamic_pointer_cast<B::ClearLinesTransition>(t)) {
         std::string rows;
-        for (int row : clear->ClearedRows()) rows += (rows.empty() ? "" : ",") + std::to_string(row);
+        for (int row : clear->ClearedRows())
+            rows += (rows.empty() ? "" : ",") + std::to_string(row);
         return "ClearLines[" + rows + "]x" + std::to_string(clear->LinesCleared());
     }
     if (std::dynamic_pointer_cast<B::StepTransition>(t)) return "Step";
@@ -94,9 +97,11 @@ inline std::string NameOf(const TransitionPtr& t, const std::function<std::strin
 inline std::string Names(const TransitionsPtr& transitions,
                          const std::function<std::string(const PolyominoPtr&)>& role = nullptr) {
     if (!transitions) return "null";
-    const auto roleOrDefault = role ? role : [](const PolyominoPtr&) { return std::string("piece"); };
+    const auto roleOrDefault =
+        role ? role : [](const PolyominoPtr&) { return std::string("piece"); };
     std::string text;
-    for (const auto& t : *transitions) text += (text.empty() ? "" : ", ") + NameOf(t, roleOrDefault);
+    for (const auto& t : *transitions)
+        text += (text.empty() ? "" : ", ") + NameOf(t, roleOrDefault);
     return text;
 }
 

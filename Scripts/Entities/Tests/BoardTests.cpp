@@ -1,10 +1,10 @@
 // Board state: placement, the kick search, landing, line clearing, the ghost and snapshots.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Host/Testing/LogCapture.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
@@ -15,15 +15,17 @@ namespace {
 using Host::Vector2Int;
 
 const Commons::Shape& ShapeOf(int scheme, int state) {
-    return (*Utils::PolyominoUtil::PolyominoDatas()[static_cast<std::size_t>(scheme - 1)].Shapes())[static_cast<std::size_t>(state)];
+    return (*Utils::PolyominoUtil::PolyominoDatas()[static_cast<std::size_t>(scheme - 1)]
+                 .Shapes())[static_cast<std::size_t>(state)];
 }
 
 // The transitions that the board's next record publishes.
 std::string PublishedByNextRecord(Board& board) {
     std::string names = "(nothing)";
-    auto subscription = board.Collect([&](const auto& previous, const auto&, const TransitionsPtr& t) {
-        if (previous) names = Names(t);
-    });
+    auto subscription =
+        board.Collect([&](const auto& previous, const auto&, const TransitionsPtr& t) {
+            if (previous) names = Names(t);
+        });
     board.Record();
     subscription->Dispose();
     return names;
@@ -73,7 +75,9 @@ TEST(Board, PlacementTestsOnlyTheNonEmptyCells) {
         {"far above the board", 3, 0, {4, 100}, true, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(board->CanPlacePolyomino(ShapeOf(c.scheme, c.state), c.pos, c.overflowable), c.fits) << c.name;
+        EXPECT_EQ(board->CanPlacePolyomino(ShapeOf(c.scheme, c.state), c.pos, c.overflowable),
+                  c.fits)
+            << c.name;
     }
 }
 
@@ -101,15 +105,18 @@ TEST(Board, KickSearchTriesTheBaseThenNearerDistancesRightBeforeLeft) {
         for (int x : c.blockedColumns) BoardTestAccess::SetCell(*board, x, 11, 11);
         Host::Testing::LogCapture log;
         EXPECT_EQ(board->GetWallKickOffset(ShapeOf(1, 1), {3, 13}, c.range), c.expected) << c.name;
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{"[Brenn.Entities.Blockfalls.Board.GetWallKickOffset] "
-                                                        "Column difference: left=" + std::to_string(c.range.x) +
-                                                        ", right=" + std::to_string(c.range.y)})
+        EXPECT_EQ(log.Texts(),
+                  std::vector<std::string>{"[Brenn.Entities.Blockfalls.Board.GetWallKickOffset] "
+                                           "Column difference: left=" +
+                                           std::to_string(c.range.x) +
+                                           ", right=" + std::to_string(c.range.y)})
             << c.name;
     }
 }
 
 TEST(Board, LandingWithACellAboveTheTopEndsTheGame) {
-    auto board = PreparedBoard(Piece(2), {4, 20}, {Piece(3), Piece(4)}, [](Board& b) { FillRow(b, 18); });
+    auto board =
+        PreparedBoard(Piece(2), {4, 20}, {Piece(3), Piece(4)}, [](Board& b) { FillRow(b, 18); });
     const auto grid = board->Grid();
     EXPECT_FALSE(board->LandPolyomino());
     EXPECT_TRUE(board->IsGameOver());
@@ -146,7 +153,8 @@ TEST(Board, ALineAtTheBottomClearsRowZeroAndEverythingMovesDown) {
     for (int x = 0; x < 10; ++x) EXPECT_EQ(board->Grid()(x, 19), 0) << x;
     EXPECT_EQ(board->TotalLinesCleared(), 1);
     EXPECT_EQ(board->Level(), 1);
-    EXPECT_TRUE(log.Contains("[Brenn.Entities.Blockfalls.Board.ClearFilledLines] Cleared 1 lines. Total: 1"));
+    EXPECT_TRUE(log.Contains(
+        "[Brenn.Entities.Blockfalls.Board.ClearFilledLines] Cleared 1 lines. Total: 1"));
     EXPECT_EQ(PublishedByNextRecord(*board), "Land, ClearLines[0]x1");
 }
 

@@ -1,13 +1,13 @@
 // What each recorded turn publishes: every operation and outcome, the transitions of the pieces
 // and of the board in the order their observers receive them.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Host/Testing/LogCapture.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
@@ -39,7 +39,9 @@ void TwoRowsWithAGap(Board& board) {
     FillRow(board, 1, {4, 5});
 }
 
-void FullRow19(Board& board) { FillRow(board, 19); }
+void FullRow19(Board& board) {
+    FillRow(board, 19);
+}
 
 // A T falling at (4, 20) has been swapped twice, so it waits at the front of the queue with its
 // removal still pending, behind the falling S.
@@ -57,22 +59,34 @@ Result Do(std::function<void(Board&)> operation, Board& board) {
 
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
-        {"Step, piece falls", Falling(2, {4, 20}), [](Board& b) { return Do(&Board::Step, b); }, std::nullopt,
+        {"Step, piece falls",
+         Falling(2, {4, 20}),
+         [](Board& b) { return Do(&Board::Step, b); },
+         std::nullopt,
          {"current: Moved", "board: Step"}},
-        {"Step, piece blocked and lands", Falling(2, {4, 1}), [](Board& b) { return Do(&Board::Step, b); },
-         std::nullopt, {"current: null", "board: Land"}},
-        {"Step, piece lands and clears rows", Falling(2, {4, 1}, TwoRowsWithAGap),
-         [](Board& b) { return Do(&Board::Step, b); }, std::nullopt,
+        {"Step, piece blocked and lands",
+         Falling(2, {4, 1}),
+         [](Board& b) { return Do(&Board::Step, b); },
+         std::nullopt,
+         {"current: null", "board: Land"}},
+        {"Step, piece lands and clears rows",
+         Falling(2, {4, 1}, TwoRowsWithAGap),
+         [](Board& b) { return Do(&Board::Step, b); },
+         std::nullopt,
          {"current: null", "board: Land, ClearLines[1,0]x2"}},
-        {"Step, piece blocked, game over", Falling(2, {4, 21}, FullRow19), [](Board& b) { return Do(&Board::Step, b); },
-         std::nullopt, {"current: null", "board: GameOver"}},
+        {"Step, piece blocked, game over",
+         Falling(2, {4, 21}, FullRow19),
+         [](Board& b) { return Do(&Board::Step, b); },
+         std::nullopt,
+         {"current: null", "board: GameOver"}},
         {"Step, spawn after a landed piece",
          [] {
              auto board = Falling(2, {4, 1})();
              board->Step();
              return board;
          },
-         [](Board& b) { return Do(&Board::Step, b); }, std::nullopt,
+         [](Board& b) { return Do(&Board::Step, b); },
+         std::nullopt,
          {"next: Added", "board: RemovePolyomino(current), Enqueue, AddPolyomino(next), Spawn"}},
         {"Step, spawn of a piece swapped out earlier",
          [] {
@@ -80,71 +94,159 @@ const std::vector<Row>& Rows() {
              board->HardDrop();
              return board;
          },
-         [](Board& b) { return Do(&Board::Step, b); }, std::nullopt,
-         {"next: Removed, Added", "board: RemovePolyomino(current), Enqueue, AddPolyomino(next), Spawn"}},
-        {"Step, first spawn of a new board", [] { return PreparedBoard(nullptr, {}, {Piece(3), Piece(7)}); },
-         [](Board& b) { return Do(&Board::Step, b); }, std::nullopt,
-         {"next: Added", "board: Enqueue, AddPolyomino(next), Spawn"}},
-        {"Transform, moves only", Falling(3, {4, 20}), [](Board& b) { return Result(b.Transform({2, 0})); }, true,
-         {"current: Moved, Moved", "board: Move"}},
-        {"Transform, moves and rotates", Falling(3, {4, 20}), [](Board& b) { return Result(b.Transform({-1, 1})); },
-         true, {"current: Moved, Rotated", "board: Rotate"}},
-        {"Transform, move blocked, rotates", Falling(3, {0, 20}), [](Board& b) { return Result(b.Transform({-1, 1})); },
-         true, {"current: Rotated", "board: Rotate"}},
-        {"Transform, neither", Falling(2, {4, 20}), [](Board& b) { return Result(b.Transform({0, 1})); }, false, {}},
-        {"Move", Falling(3, {4, 20}), [](Board& b) { return Result(b.Move(-3)); }, true,
-         {"current: Moved, Moved, Moved", "board: Move"}},
-        {"Move, blocked", Falling(3, {7, 20}), [](Board& b) { return Result(b.Move(1)); }, false, {}},
-        {"Rotate", Falling(3, {4, 20}), [](Board& b) { return Result(b.Rotate(1)); }, true,
-         {"current: Rotated", "board: Rotate"}},
-        {"Rotate, the square", Falling(2, {4, 20}), [](Board& b) { return Result(b.Rotate(1)); }, false, {}},
-        {"Drop", Falling(3, {4, 20}), [](Board& b) { return Result(b.Drop(3)); }, true,
-         {"current: Moved, Moved, Moved", "board: Drop"}},
-        {"Drop, resting piece", Falling(2, {4, 1}), [](Board& b) { return Result(b.Drop(1)); }, false, {}},
-        {"Drop, zero rows", Falling(2, {4, 20}), [](Board& b) { return Result(b.Drop(0)); }, false, {}},
-        {"HardDrop, lands", Falling(2, {4, 5}), [](Board& b) { return Do(&Board::HardDrop, b); }, std::nullopt,
-         {"current: Moved, Moved, Moved, Moved", "board: Land"}},
-        {"HardDrop, lands and clears rows", Falling(2, {4, 5}, TwoRowsWithAGap),
-         [](Board& b) { return Do(&Board::HardDrop, b); }, std::nullopt,
-         {"current: Moved, Moved, Moved, Moved", "board: Land, ClearLines[1,0]x2"}},
-        {"HardDrop, game over", Falling(2, {4, 22}, FullRow19), [](Board& b) { return Do(&Board::HardDrop, b); },
-         std::nullopt, {"current: Moved", "board: GameOver"}},
-        {"HardDrop, never blocked", Falling(2, {4, 41}), [](Board& b) { return Do(&Board::HardDrop, b); },
+         [](Board& b) { return Do(&Board::Step, b); },
          std::nullopt,
-         {"current: Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, "
+         {"next: Removed, Added",
+          "board: RemovePolyomino(current), Enqueue, AddPolyomino(next), Spawn"}},
+        {"Step, first spawn of a new board",
+         [] {
+             return PreparedBoard(nullptr, {}, {Piece(3), Piece(7)});
+         },
+         [](Board& b) { return Do(&Board::Step, b); },
+         std::nullopt,
+         {"next: Added", "board: Enqueue, AddPolyomino(next), Spawn"}},
+        {"Transform, moves only",
+         Falling(3, {4, 20}),
+         [](Board& b) {
+             return Result(b.Transform({2, 0}));
+         },
+         true,
+         {"current: Moved, Moved", "board: Move"}},
+        {"Transform, moves and rotates",
+         Falling(3, {4, 20}),
+         [](Board& b) {
+             return Result(b.Transform({-1, 1}));
+         },
+         true,
+         {"current: Moved, Rotated", "board: Rotate"}},
+        {"Transform, move blocked, rotates",
+         Falling(3, {0, 20}),
+         [](Board& b) {
+             return Result(b.Transform({-1, 1}));
+         },
+         true,
+         {"current: Rotated", "board: Rotate"}},
+        {"Transform, neither",
+         Falling(2, {4, 20}),
+         [](Board& b) {
+             return Result(b.Transform({0, 1}));
+         },
+         false,
+         {}},
+        {"Move",
+         Falling(3, {4, 20}),
+         [](Board& b) { return Result(b.Move(-3)); },
+         true,
+         {"current: Moved, Moved, Moved", "board: Move"}},
+        {"Move, blocked",
+         Falling(3, {7, 20}),
+         [](Board& b) { return Result(b.Move(1)); },
+         false,
+         {}},
+        {"Rotate",
+         Falling(3, {4, 20}),
+         [](Board& b) { return Result(b.Rotate(1)); },
+         true,
+         {"current: Rotated", "board: Rotate"}},
+        {"Rotate, the square",
+         Falling(2, {4, 20}),
+         [](Board& b) { return Result(b.Rotate(1)); },
+         false,
+         {}},
+        {"Drop",
+         Falling(3, {4, 20}),
+         [](Board& b) { return Result(b.Drop(3)); },
+         true,
+         {"current: Moved, Moved, Moved", "board: Drop"}},
+        {"Drop, resting piece",
+         Falling(2, {4, 1}),
+         [](Board& b) { return Result(b.Drop(1)); },
+         false,
+         {}},
+        {"Drop, zero rows",
+         Falling(2, {4, 20}),
+         [](Board& b) { return Result(b.Drop(0)); },
+         false,
+         {}},
+        {"HardDrop, lands",
+         Falling(2, {4, 5}),
+         [](Board& b) { return Do(&Board::HardDrop, b); },
+         std::nullopt,
+         {"current: Moved, Moved, Moved, Moved", "board: Land"}},
+        {"HardDrop, lands and clears rows",
+         Falling(2, {4, 5}, TwoRowsWithAGap),
+         [](Board& b) { return Do(&Board::HardDrop, b); },
+         std::nullopt,
+         {"current: Moved, Moved, Moved, Moved", "board: Land, ClearLines[1,0]x2"}},
+        {"HardDrop, game over",
+         Falling(2, {4, 22}, FullRow19),
+         [](Board& b) { return Do(&Board::HardDrop, b); },
+         std::nullopt,
+         {"current: Moved", "board: GameOver"}},
+        {"HardDrop, never blocked",
+         Falling(2, {4, 41}),
+         [](Board& b) { return Do(&Board::HardDrop, b); },
+         std::nullopt,
+         {"current: Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, Moved, "
+          "Moved, Moved, "
           "Moved, Moved, Moved, Moved, Moved, Moved, Moved",
           "board: null"}},
-        {"Shift", Falling(3, {4, 20}), [](Board& b) { return Result(b.Shift({0, 0})); }, true,
-         {"next: Added", "board: RemovePolyomino(current), Enqueue, AddPolyomino(next), Spawn, Shift"}},
-        {"Shift, incoming piece swapped out earlier", SwappedOutTAtTheFront,
-         [](Board& b) { return Result(b.Shift({0, 0})); }, true,
-         {"next: Removed, Added", "board: RemovePolyomino(current), Enqueue, AddPolyomino(next), Spawn, Shift"}},
+        {"Shift",
+         Falling(3, {4, 20}),
+         [](Board& b) {
+             return Result(b.Shift({0, 0}));
+         },
+         true,
+         {"next: Added",
+          "board: RemovePolyomino(current), Enqueue, AddPolyomino(next), Spawn, Shift"}},
+        {"Shift, incoming piece swapped out earlier",
+         SwappedOutTAtTheFront,
+         [](Board& b) {
+             return Result(b.Shift({0, 0}));
+         },
+         true,
+         {"next: Removed, Added",
+          "board: RemovePolyomino(current), Enqueue, AddPolyomino(next), Spawn, Shift"}},
         {"Shift, fits nowhere",
          [] {
-             return PreparedBoard(Piece(2), {4, 1}, {Piece(1, 0), Piece(3)}, [](Board& b) { FillRow(b, 1, {4, 5}); });
+             return PreparedBoard(Piece(2), {4, 1}, {Piece(1, 0), Piece(3)}, [](Board& b) {
+                 FillRow(b, 1, {4, 5});
+             });
          },
-         [](Board& b) { return Result(b.Shift({0, 0})); }, false, {}},
+         [](Board& b) {
+             return Result(b.Shift({0, 0}));
+         },
+         false,
+         {}},
         {"Step after game over",
          [] {
              auto board = Falling(2, {4, 21}, FullRow19)();
              board->Step();
              return board;
          },
-         [](Board& b) { return Do(&Board::Step, b); }, std::nullopt, {}},
+         [](Board& b) { return Do(&Board::Step, b); },
+         std::nullopt,
+         {}},
         {"Transform after game over",
          [] {
              auto board = Falling(2, {4, 21}, FullRow19)();
              board->Step();
              return board;
          },
-         [](Board& b) { return Result(b.Transform({-1, 0})); }, false, {}},
+         [](Board& b) {
+             return Result(b.Transform({-1, 0}));
+         },
+         false,
+         {}},
         {"HardDrop on a landed piece",
          [] {
              auto board = Falling(2, {4, 1})();
              board->Step();
              return board;
          },
-         [](Board& b) { return Do(&Board::HardDrop, b); }, std::nullopt, {}},
+         [](Board& b) { return Do(&Board::HardDrop, b); },
+         std::nullopt,
+         {}},
     };
     return rows;
 }
@@ -176,7 +278,8 @@ TEST(BoardTransitionTable, EachTurnPublishesThePieceAndThenTheBoard) {
         std::vector<Host::Rx::DisposablePtr> subscriptions;
         for (const auto& role : roles) {
             subscriptions.push_back(role.piece->Collect(
-                [&published, &roleOf, name = role.name](const auto&, const auto&, const TransitionsPtr& transitions) {
+                [&published, &roleOf, name = role.name](const auto&, const auto&,
+                                                        const TransitionsPtr& transitions) {
                     published.push_back(name + ": " + Names(transitions, roleOf));
                 }));
         }

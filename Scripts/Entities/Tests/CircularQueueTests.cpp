@@ -1,13 +1,12 @@
-#include "Scripts/Entities/Blockfalls/CircularQueue.h"
+#include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "Host/Errors.h"
+#include "Scripts/Entities/Blockfalls/CircularQueue.h"
 
 namespace Entities::Blockfalls {
 namespace {
@@ -61,7 +60,8 @@ TEST(CircularQueue, EmptyQueueErrors) {
     CircularQueue<int> queue(2);
     ExpectError<Host::InvalidOperationError>([&] { queue.Peek(); }, "Queue is empty");
     ExpectError<Host::InvalidOperationError>([&] { queue.Dequeue(); }, "Queue is empty");
-    ExpectError<Host::ArgumentOutOfRangeError>([] { CircularQueue<int> bad(0); }, "Capacity must be greater than 0");
+    ExpectError<Host::ArgumentOutOfRangeError>([] { CircularQueue<int> bad(0); },
+                                               "Capacity must be greater than 0");
     queue.Add(1);
     ExpectError<Host::ArgumentOutOfRangeError>([&] { (void)queue[1]; }, "Index is out of range");
     ExpectError<Host::ArgumentOutOfRangeError>([&] { (void)queue[-1]; }, "Index is out of range");
@@ -109,8 +109,10 @@ TEST(CircularQueue, CopyToWritesOldestFirstAndChecksTheDestination) {
     std::array<int, 5> target{};
     queue.CopyTo(target, 1);
     EXPECT_EQ(target, (std::array<int, 5>{0, 2, 3, 4, 0}));
-    ExpectError<Host::ArgumentOutOfRangeError>([&] { queue.CopyTo(target, -1); }, "Index cannot be negative");
-    ExpectError<Host::ArgumentError>([&] { queue.CopyTo(target, 3); }, "Destination array is not large enough");
+    ExpectError<Host::ArgumentOutOfRangeError>([&] { queue.CopyTo(target, -1); },
+                                               "Index cannot be negative");
+    ExpectError<Host::ArgumentError>([&] { queue.CopyTo(target, 3); },
+                                     "Destination array is not large enough");
 }
 
 TEST(CircularQueue, EnumerationReadsTheLiveCount) {

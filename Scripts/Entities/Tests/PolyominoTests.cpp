@@ -1,10 +1,9 @@
-#include "Scripts/Entities/Blockfalls/Polyomino.h"
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "Scripts/Entities/Blockfalls/Polyomino.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
 
 namespace Entities::Blockfalls::Testing {
@@ -16,11 +15,13 @@ TEST(Polyomino, RotateTimesIsKeptWithinTheRotationPeriod) {
     struct Case {
         int scheme, value, expected;
     };
-    const std::vector<Case> cases = {{3, -1, 3}, {3, 5, 1}, {3, 4, 0}, {3, -6, 2}, {1, 3, 1}, {2, 7, 0}, {2, -3, 0}};
+    const std::vector<Case> cases = {{3, -1, 3}, {3, 5, 1}, {3, 4, 0}, {3, -6, 2},
+                                     {1, 3, 1},  {2, 7, 0}, {2, -3, 0}};
     for (const auto& c : cases) {
         auto piece = Piece(c.scheme);
         piece->SetRotateTimes(c.value);
-        EXPECT_EQ(piece->RotateTimes(), c.expected) << "scheme " << c.scheme << " value " << c.value;
+        EXPECT_EQ(piece->RotateTimes(), c.expected)
+            << "scheme " << c.scheme << " value " << c.value;
         EXPECT_EQ(Piece(c.scheme, c.value)->RotateTimes(), c.expected);
     }
 }
@@ -45,7 +46,8 @@ TEST(Polyomino, ShapeBoundsSpanTheNonEmptyCells) {
     const auto& line = *Utils::PolyominoUtil::PolyominoDatas()[0].Shapes();
     EXPECT_EQ(Polyomino::GetShapeBounds(line[0]), (Polyomino::ShapeBounds{0, 3, 1, 1}));
     EXPECT_EQ(Polyomino::GetShapeBounds(line[1]), (Polyomino::ShapeBounds{1, 1, 0, 3}));
-    EXPECT_EQ(Polyomino::GetShapeBounds(Commons::Shape(3, 3)), (Polyomino::ShapeBounds{2, 0, 2, 0}));
+    EXPECT_EQ(Polyomino::GetShapeBounds(Commons::Shape(3, 3)),
+              (Polyomino::ShapeBounds{2, 0, 2, 0}));
 }
 
 TEST(Polyomino, WallKickRanges) {
@@ -67,7 +69,8 @@ TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
     auto before = piece->Snapshot();
 
     TransitionsPtr published;
-    auto subscription = piece->Collect([&](const auto&, const auto&, const TransitionsPtr& t) { published = t; });
+    auto subscription =
+        piece->Collect([&](const auto&, const auto&, const TransitionsPtr& t) { published = t; });
     piece->Rotated(1, {1, 0});
     EXPECT_EQ(piece->Pos(), (Vector2Int{5, 20}));
     EXPECT_EQ(piece->RotateTimes(), 0);
@@ -80,7 +83,8 @@ TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
 
     ASSERT_EQ(Names(published), "Rotated, Moved, Removed");
     const auto snapshotOf = [&](std::size_t k) {
-        return std::dynamic_pointer_cast<Polyomino::SnapshotTransition>((*published)[k])->Snapshot();
+        return std::dynamic_pointer_cast<Polyomino::SnapshotTransition>((*published)[k])
+            ->Snapshot();
     };
     EXPECT_EQ(snapshotOf(0)->Pos(), (Vector2Int{5, 20}));
     EXPECT_EQ(snapshotOf(0)->RotateTimes(), 0);

@@ -1,4 +1,4 @@
-#include "Scripts/Utils/PolyominoUtil.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "Scripts/Utils/PolyominoUtil.h"
 
 namespace Utils::PolyominoUtil {
 namespace {
@@ -20,7 +20,8 @@ std::string Text(const Shape& shape) {
     std::string text;
     for (int i = 0; i < shape.GetLength(0); ++i) {
         if (i > 0) text += '/';
-        for (int j = 0; j < shape.GetLength(1); ++j) text += shape(i, j) == 0 ? '.' : static_cast<char>('0' + shape(i, j));
+        for (int j = 0; j < shape.GetLength(1); ++j)
+            text += shape(i, j) == 0 ? '.' : static_cast<char>('0' + shape(i, j));
     }
     return text;
 }
@@ -28,12 +29,15 @@ std::string Text(const Shape& shape) {
 Shape FromText(const std::string& text) {
     std::vector<std::string> rows(1);
     for (char c : text) {
-        if (c == '/') rows.emplace_back();
-        else rows.back() += c;
+        if (c == '/')
+            rows.emplace_back();
+        else
+            rows.back() += c;
     }
     Shape shape(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()));
     for (int i = 0; i < shape.GetLength(0); ++i) {
-        for (int j = 0; j < shape.GetLength(1); ++j) shape(i, j) = rows[i][j] == '.' ? 0 : rows[i][j] - '0';
+        for (int j = 0; j < shape.GetLength(1); ++j)
+            shape(i, j) = rows[i][j] == '.' ? 0 : rows[i][j] - '0';
     }
     return shape;
 }
@@ -54,7 +58,8 @@ Shape Shifted(const Shape& shape, int down, int right) {
     Shape moved(n, n);
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
-            if (r - down >= 0 && r - down < n && c - right >= 0 && c - right < n) moved(r, c) = shape(r - down, c - right);
+            if (r - down >= 0 && r - down < n && c - right >= 0 && c - right < n)
+                moved(r, c) = shape(r - down, c - right);
         }
     }
     return moved;
@@ -86,7 +91,8 @@ TEST(PolyominoCatalogue, IsExactlyTheTable) {
         SCOPED_TRACE("scheme " + std::to_string(k + 1));
         EXPECT_EQ(catalogue[k].Scheme(), static_cast<int>(k + 1));
         ASSERT_EQ(catalogue[k].RotationPeriod(), static_cast<int>(table[k].size()));
-        for (std::size_t s = 0; s < table[k].size(); ++s) EXPECT_EQ(Text((*catalogue[k].Shapes())[s]), table[k][s]);
+        for (std::size_t s = 0; s < table[k].size(); ++s)
+            EXPECT_EQ(Text((*catalogue[k].Shapes())[s]), table[k][s]);
     }
 }
 
@@ -128,7 +134,8 @@ TEST(PolyominoData, EqualityComparesTheSchemeAndTheShapesArrayByIdentity) {
     const auto [scheme, deconstructed] = a;
     EXPECT_EQ(scheme, 2);
     EXPECT_EQ(deconstructed, shapes);
-    EXPECT_EQ(a.ToString(), "PolyominoData { Scheme = 2, Shapes = Int32[,][], RotationPeriod = 1 }");
+    EXPECT_EQ(a.ToString(),
+              "PolyominoData { Scheme = 2, Shapes = Int32[,][], RotationPeriod = 1 }");
 }
 
 TEST_F(PolyominoUtilTest, EachCycleOfSevenDealsHoldsEverySchemeOnce) {
@@ -144,7 +151,8 @@ TEST_F(PolyominoUtilTest, EachCycleOfSevenDealsHoldsEverySchemeOnce) {
     }
     std::set<std::vector<int>> orders;
     for (std::size_t start = 0; start < dealt.size(); start += 7) {
-        std::vector<int> cycle(dealt.begin() + static_cast<long>(start), dealt.begin() + static_cast<long>(start) + 7);
+        std::vector<int> cycle(dealt.begin() + static_cast<long>(start),
+                               dealt.begin() + static_cast<long>(start) + 7);
         orders.insert(cycle);
         std::sort(cycle.begin(), cycle.end());
         EXPECT_EQ(cycle, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
@@ -173,8 +181,8 @@ TEST_F(PolyominoUtilTest, SpawnDealsAFreePieceInEveryRotationStateOfItsKind) {
         EXPECT_EQ(piece->History(), nullptr);
         states[static_cast<std::size_t>(piece->Scheme())].insert(piece->RotateTimes());
     }
-    const std::vector<std::set<int>> expected = {
-        {}, {0, 1}, {0}, {0, 1, 2, 3}, {0, 1}, {0, 1}, {0, 1, 2, 3}, {0, 1, 2, 3}};
+    const std::vector<std::set<int>> expected = {{},     {0, 1}, {0},          {0, 1, 2, 3},
+                                                 {0, 1}, {0, 1}, {0, 1, 2, 3}, {0, 1, 2, 3}};
     EXPECT_EQ(states, expected);
 }
 
