@@ -99,7 +99,8 @@ void SceneHost::LoadScene(const std::string& name) {
 
 Task<> SceneHost::LoadSceneAsync(std::string name) {
     auto state = QueueLoad(name);
-    co_await WaitUntil([state] { return state->done; });
+    auto loaded = [state] { return state->done; };
+    co_await WaitUntil(loaded);
     if (state->error) std::rethrow_exception(state->error);
 }
 
@@ -409,9 +410,15 @@ void SceneHost::RunUpdate() {
 
 void SceneHost::RunEndOfFrame() {
     if (!quitRequested_ || quitAnnounced_) return;
+    NotifyQuit();
+    loop_.RequestQuit();
+}
+
+void SceneHost::NotifyQuit() {
+    quitRequested_ = true;
+    if (quitAnnounced_) return;
     quitAnnounced_ = true;
     Broadcast(&Component::OnAppQuit);
-    loop_.RequestQuit();
 }
 
 void SceneHost::Quit() { quitRequested_ = true; }

@@ -96,6 +96,9 @@ public:
     // Application quit: OnAppQuit at the end of this frame, then the loop stops.
     void Quit();
     bool IsQuitting() const noexcept { return quitRequested_; }
+    // Raises OnAppQuit now unless it has been raised already; for a program that ends its loop
+    // on its own (blockfall --frames N).
+    void NotifyQuit();
     // Focus as reported by the backend; a change raises OnAppFocus.
     bool HasFocus() const noexcept { return focused_; }
     void SetFocus(bool focused);

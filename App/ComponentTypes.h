@@ -1,0 +1,8 @@
+#pragma once
+
+namespace App {
+
+// Registers every component type that the scene files may name, once per process.
+void RegisterComponentTypes();
+
+}  // namespace App

@@ -1,0 +1,39 @@
+#pragma once
+// The narrow contract between the frame loop and a platform backend.
+//
+// A backend owns the window (or the in-memory surface) and its renderer. The application pumps
+// its events in the input phase, lets the drawing parts draw with Renderer() in the draw phase and
+// presents at the end of the frame. Backends: Sdl (a desktop/phone window, real clock) and
+// Headless (no window: a software renderer on an in-memory surface, virtual clock).
+
+#include <SDL.h>
+
+#include "Host/Loop.h"
+#include "Host/Math.h"
+
+namespace Host {
+class SceneHost;
+}
+
+namespace Host::Backends {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Hands the window events that arrived since the last call to `host`: quit requests,
+    // size changes (SetScreenSize) and focus changes (SetFocus).
+    virtual void PumpEvents(SceneHost& host) = 0;
+    // Clears the frame to black; called first in the draw phase.
+    virtual void BeginFrame() = 0;
+    // Shows what was drawn this frame.
+    virtual void Present() = 0;
+
+    virtual SDL_Renderer* Renderer() const = 0;
+    // Drawable size in pixels.
+    virtual Vector2Int Size() const = 0;
+    // The clock the loop should run on.
+    virtual ClockKind Clock() const = 0;
+};
+
+}  // namespace Host::Backends

@@ -1,0 +1,62 @@
+#include "Host/Backends/Headless/HeadlessBackend.h"
+
+#include "Host/Errors.h"
+#include "Host/SceneHost.h"
+
+namespace Host::Backends {
+
+HeadlessBackend::HeadlessBackend(Vector2Int size) { Create(size); }
+
+HeadlessBackend::~HeadlessBackend() { Release(); }
+
+void HeadlessBackend::Create(Vector2Int size) {
+    if (size.x <= 0 || size.y <= 0) throw ArgumentOutOfRangeError("size");
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) throw InvalidOperationError(std::string("No surface for the headless backend: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        const std::string reason = SDL_GetError();
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        throw InvalidOperationError("No software renderer for the headless backend: " + reason);
+    }
+    size_ = size;
+}
+
+void HeadlessBackend::Release() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    surface_ = nullptr;
+}
+
+void HeadlessBackend::Resize(Vector2Int size) {
+    if (size == size_) return;
+    Release();
+    Create(size);
+    sizeChanged_ = true;
+}
+
+void HeadlessBackend::PumpEvents(SceneHost& host) {
+    if (sizeChanged_) {
+        sizeChanged_ = false;
+        host.SetScreenSize(size_);
+    }
+    if (focus_) {
+        host.SetFocus(*focus_);
+        focus_.reset();
+    }
+    if (quit_) {
+        quit_ = false;
+        host.Quit();
+    }
+}
+
+void HeadlessBackend::BeginFrame() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+void HeadlessBackend::Present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace Host::Backends

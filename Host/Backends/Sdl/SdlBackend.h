@@ -1,0 +1,37 @@
+#pragma once
+// The SDL2 window backend.
+//
+// Implements: a resizable window titled "Blockfall" (portrait 540 x 960 by default), an
+// accelerated renderer with vsync (a software one where there is none), and the event pump for
+// quit, resize and focus (window focus, and the app moving to the background on phones).
+// Does not implement: input devices (the input parts read SDL's events themselves), audio.
+
+#include <string>
+
+#include "Host/Backends/Backend.h"
+
+namespace Host::Backends {
+
+class SdlBackend final : public Backend {
+public:
+    static constexpr Vector2Int kDefaultSize{540, 960};
+
+    // Opens the window; InvalidOperationError with SDL's reason when there is no display.
+    explicit SdlBackend(Vector2Int size = kDefaultSize, const std::string& title = "Blockfall");
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PumpEvents(SceneHost& host) override;
+    void BeginFrame() override;
+    void Present() override;
+    SDL_Renderer* Renderer() const override { return renderer_; }
+    Vector2Int Size() const override;
+    ClockKind Clock() const override { return ClockKind::Real; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+}  // namespace Host::Backends
