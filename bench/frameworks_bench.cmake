@@ -1,0 +1,1 @@
+blockfall_add_bench(bench_frameworks FrameworksBench.cpp host frameworks commons)
