@@ -15,10 +15,12 @@
 #include "Scripts/Entities/Blockfalls/Board.h"
 #include "Scripts/Utils/PolyominoUtil.h"
 
-// Live heap bytes of the whole program, counted as the allocator's usable size of each block.
-// The replaced operators pair malloc with free on purpose.
+// Live heap bytes of the whole program, counted as the allocator's usable size of each block,
+// while gCounting is on (it is off for the timed figures). The replaced operators pair malloc with
+// free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
+std::atomic<bool> gCounting{false};
 std::atomic<long long> gLiveBytes{0};
 std::atomic<long long> gAllocations{0};
 }  // namespace
@@ -26,13 +28,16 @@ std::atomic<long long> gAllocations{0};
 void* operator new(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
+    if (!gCounting.load(std::memory_order_relaxed)) return p;
     gLiveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     return p;
 }
 void operator delete(void* p) noexcept {
     if (!p) return;
-    gLiveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed))
+        gLiveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)),
+                             std::memory_order_relaxed);
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
@@ -124,6 +129,7 @@ void BM_BytesRetainedPerTurn(benchmark::State& state) {
     long long bytes = 0, allocations = 0, turns = 0;
     for (auto _ : state) {
         std::mt19937 random(3);
+        gCounting = true;
         const long long bytesBefore = gLiveBytes.load();
         const long long allocationsBefore = gAllocations.load();
         auto board = std::make_shared<Board>();

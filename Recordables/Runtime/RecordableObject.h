@@ -21,6 +21,8 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "Host/Errors.h"
@@ -143,10 +145,7 @@ protected:
     // The base copy, then the typed copy; an argument that is not a TSelf is an InvalidCastError.
     void Copy(const RecordableObject<>& source, RecordableObject<>& target) const final {
         RecordableObject<>::Copy(source, target);
-        const auto* typedSource = dynamic_cast<const TSelf*>(&source);
-        auto* typedTarget = dynamic_cast<TSelf*>(&target);
-        if (!typedSource || !typedTarget) throw Host::InvalidCastError();
-        Copy(*typedSource, *typedTarget);
+        Copy(As(source), As(target));
     }
 
     // A blank TSelf of the same shape.
@@ -155,6 +154,18 @@ protected:
     virtual void Copy(const TSelf& source, TSelf& target) const {
         (void)source;
         (void)target;
+    }
+
+private:
+    // Every snapshot is exactly a TSelf, so the exact type is tested first: a dynamic_cast walks
+    // the bases and compares type names on the way, and this runs for every snapshot taken.
+    template <class Recordable>
+    static auto& As(Recordable& recordable) {
+        using Typed = std::conditional_t<std::is_const_v<Recordable>, const TSelf, TSelf>;
+        if (typeid(recordable) == typeid(TSelf)) return static_cast<Typed&>(recordable);
+        auto* typed = dynamic_cast<Typed*>(&recordable);
+        if (!typed) throw Host::InvalidCastError();
+        return *typed;
     }
 };
 

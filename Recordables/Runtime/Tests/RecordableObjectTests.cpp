@@ -15,6 +15,21 @@ protected:
     std::shared_ptr<Other> NewGeneric() const override { return std::make_shared<Other>(); }
 };
 
+// A recordable type with a subclass, whose snapshots are of the subclass.
+class Shape : public RecordableObject<Shape> {
+public:
+    int sides = 0;
+
+protected:
+    std::shared_ptr<Shape> NewGeneric() const override { return std::make_shared<Shape>(); }
+    void Copy(const Shape& source, Shape& target) const override { target.sides = source.sides; }
+};
+
+class Square final : public Shape {
+protected:
+    std::shared_ptr<Shape> NewGeneric() const override { return std::make_shared<Square>(); }
+};
+
 TEST(RecordableObject, FirstRecordStoresTurnZeroAndPublishesThePendingChanges) {
     auto counter = std::make_shared<Counter>();
     std::vector<Call> calls;
@@ -192,6 +207,16 @@ TEST(RecordableObject, NeverRecordedObjectsAnswerWithoutAHistory) {
         });
     EXPECT_EQ(calls, 1);
     EXPECT_THROW(counter.Undo(), Host::InvalidOperationError);
+}
+
+TEST(RecordableObject, SnapshotsOfASubclassGoThroughTheTypedCopy) {
+    auto square = std::make_shared<Square>();
+    square->sides = 4;
+    square->Record();
+    auto snapshot = std::dynamic_pointer_cast<Square>(square->Current());
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(snapshot->sides, 4);
+    EXPECT_EQ(square->Snapshot()->sides, 4);
 }
 
 TEST(RecordableObject, CollectingAsAnotherTypeIsAnInvalidCast) {
