@@ -179,8 +179,10 @@ void SceneHost::Attach(SceneObject& object, std::unique_ptr<Component> component
 
 void SceneHost::Refresh(Component& c) {
     Ref<Component> self(&c);
-    auto eligible = [&c] { return c.IsActiveAndEnabled() || (!c.enabled_ && c.object_->installed_ && !c.destroyRequested_ && !c.object_->destroyRequested_ && c.object_->ActiveInHierarchy()); };
-    if (!c.created_ && eligible()) {
+    // Created once its object is active, also while the component itself is disabled.
+    const SceneObject& o = *c.object_;
+    const bool objectLive = o.installed_ && !o.destroyRequested_ && !c.destroyRequested_ && o.ActiveInHierarchy();
+    if (!c.created_ && objectLive) {
         c.created_ = true;
         Invoke(c, [&c] { c.OnCreate(); });
         if (!self) return;
@@ -355,6 +357,19 @@ Ref<SceneObject> SceneHost::Instantiate(const Ref<SceneObject>& original, const 
         }
     }
     return result;
+}
+
+Ref<Component> SceneHost::InstantiateComponent(const Ref<Component>& original, const Ref<SceneObject>& parent) {
+    if (!original) throw ArgumentNullError("original");
+    SceneObject& source = original->Object();
+    std::size_t index = 0;  // among the components that the clone copies
+    for (const auto& c : source.components_) {
+        if (c.get() == original.Get()) break;
+        if (!c->destroyRequested_) ++index;
+    }
+    auto clone = Instantiate(Ref<SceneObject>(&source), parent);
+    if (!clone || index >= clone->components_.size()) return nullptr;
+    return Ref<Component>(clone->components_[index].get());
 }
 
 void SceneHost::KeepAcrossLoads(const Ref<SceneObject>& object) {

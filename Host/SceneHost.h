@@ -79,6 +79,8 @@ public:
     // active scene). The copies get their host events like a loaded scene's. ArgumentNullError
     // for a missing original.
     Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const Ref<SceneObject>& parent);
+    // Clones `original`'s object as Instantiate does; returns the copy of `original`.
+    Ref<Component> InstantiateComponent(const Ref<Component>& original, const Ref<SceneObject>& parent);
     // Moves `object`'s root (and so its whole tree) out of its scene: it survives scene loads.
     void KeepAcrossLoads(const Ref<SceneObject>& object);
     // The first component that is a T on an object active in the hierarchy, in creation order.
@@ -197,11 +199,7 @@ Ref<T> Instantiate(const Ref<T>& original, const Ref<SceneObject>& parent = null
         return host.Instantiate(original, parent);
     } else {
         if (!original) throw ArgumentNullError("original");
-        SceneObject& source = original->Object();
-        std::size_t index = 0;
-        while (source.GetComponentAt(index).Get() != original.Get()) ++index;
-        auto clone = host.Instantiate(Ref<SceneObject>(&source), parent);
-        return clone->GetComponentAt(index).template As<T>();
+        return host.InstantiateComponent(Ref<Component>(original), parent).template As<T>();
     }
 }
 

@@ -47,6 +47,16 @@ TEST_F(SceneLoadTest, LoadBuildsTheTreeThenCreatesAndActivatesComponentByCompone
     EXPECT_EQ(Find("Root")->GetComponents<Recorder>().size(), 2u);
 }
 
+TEST_F(SceneLoadTest, ADisabledComponentIsCreatedButActivatesAndStartsOnlyOnceEnabled) {
+    fixture.host.LoadSceneNow("Disabled");
+    EXPECT_THAT(Journal(), ElementsAre("d:OnCreate"));
+    fixture.loop.Step();
+    EXPECT_THAT(Journal(), ElementsAre("d:OnCreate"));
+    Find("Off")->GetComponent<Recorder>()->SetEnabled(true);
+    fixture.loop.Step();
+    EXPECT_THAT(Journal(), ElementsAre("d:OnCreate", "d:OnActivate", "d:OnSceneStart", "d:OnFrame"));
+}
+
 TEST_F(SceneLoadTest, AKeptObjectSurvivesWhileEverythingElseIsDeactivatedThenDestroyed) {
     fixture.host.LoadSceneNow("First");
     auto keeper = Find("Keeper");
