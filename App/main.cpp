@@ -1,14 +1,14 @@
 // blockfall: the game's executable. Parses the command line, picks the backend, loads the first
 // scene and runs the frame loop.
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "App/ComponentTypes.h"
 #include "Host/Backends/Headless/HeadlessBackend.h"
@@ -95,7 +95,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             if (!v) return missing();
             auto size = ParseSize(*v);
             if (!size) {
-                std::fprintf(stderr, "blockfall: --size needs WIDTHxHEIGHT in pixels, like 540x960\n");
+                std::fprintf(stderr,
+                             "blockfall: --size needs WIDTHxHEIGHT in pixels, like 540x960\n");
                 return 2;
             }
             options.size = *size;
@@ -125,8 +126,9 @@ public:
     ~ErrorCounter() override { Host::HostLog::PopSink(this); }
     void Write(const Host::LogEntry& entry) override {
         if (entry.type != Host::LogType::Log && entry.type != Host::LogType::Warning) ++errors;
-        std::string line = entry.type == Host::LogType::Log ? entry.text
-                                                             : fmt::format("{0}: {1}", Host::ToString(entry.type), entry.text);
+        std::string line = entry.type == Host::LogType::Log
+                               ? entry.text
+                               : fmt::format("{0}: {1}", Host::ToString(entry.type), entry.text);
         std::fprintf(stderr, "%s\n", line.c_str());
     }
     int errors = 0;
@@ -169,15 +171,18 @@ int Run(const Options& options) {
     try {
         Host::Settings::Open(Host::Settings::DataFolder(options.dataDir));
     } catch (const Host::IOError& e) {
-        Host::HostLog::Warning(std::string(e.what()) + "; settings are kept in memory for this run");
+        Host::HostLog::Warning(std::string(e.what()) +
+                               "; settings are kept in memory for this run");
     }
 
     std::unique_ptr<Host::Backends::Backend> backend;
     try {
         backend = OpenBackend(options);
     } catch (const Host::Exception& e) {
-        std::fprintf(stderr, "blockfall: %s\nblockfall: without a display, run: blockfall --headless --frames 600\n",
-                     e.what());
+        std::fprintf(
+            stderr,
+            "blockfall: %s\nblockfall: without a display, run: blockfall --headless --frames 600\n",
+            e.what());
         return 1;
     }
 
@@ -187,10 +192,13 @@ int Run(const Options& options) {
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
     loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] { backend->Present(); });
 
-    const std::string first = options.scene.empty() ? (host.SceneNames().empty() ? "" : host.SceneNames().front())
-                                                    : options.scene;
+    const std::string first = options.scene.empty()
+                                  ? (host.SceneNames().empty() ? "" : host.SceneNames().front())
+                                  : options.scene;
     try {
-        if (first.empty()) throw Host::InvalidDataError(std::string(BLOCKFALL_SCENES_DIR) + "/scenes.json lists no scene");
+        if (first.empty())
+            throw Host::InvalidDataError(std::string(BLOCKFALL_SCENES_DIR) +
+                                         "/scenes.json lists no scene");
         host.LoadSceneNow(first);
     } catch (const Host::Exception& e) {
         std::fprintf(stderr, "blockfall: %s\n", e.what());

@@ -5,8 +5,8 @@
 //
 //   OnCreate            once, when the component is created (during AddComponent, the scene load
 //                       or the clone), or when its object first becomes active if it was inactive
-//   OnActivate          each time it becomes active and enabled (right after OnCreate the first time)
-//   OnSceneStart        once, before its first OnFrame, in the update phase of the frame loop
+//   OnActivate          each time it becomes active and enabled (right after OnCreate the first
+//   time) OnSceneStart        once, before its first OnFrame, in the update phase of the frame loop
 //   OnFrame             once per frame update while active and enabled
 //   OnDeactivate        each time it stops being active and enabled, also before it is destroyed
 //   OnDestroyed         once, when it is destroyed (only when OnCreate ran)
@@ -85,9 +85,9 @@ private:
     SceneObject* object_ = nullptr;
     const detail::ComponentOps* ops_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;     // OnCreate ran
-    bool activated_ = false;   // OnActivate ran and OnDeactivate did not follow
-    bool started_ = false;     // OnSceneStart ran
+    bool created_ = false;    // OnCreate ran
+    bool activated_ = false;  // OnActivate ran and OnDeactivate did not follow
+    bool started_ = false;    // OnSceneStart ran
     bool startQueued_ = false;
     bool destroyRequested_ = false;
 };

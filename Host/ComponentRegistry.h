@@ -11,21 +11,21 @@
 //
 // A type with private fields registers from a static member function of its own. Registering a
 // type again replaces its description (registration is idempotent). Field values are read by
-// FieldCodec<T> (Host/SceneFields.h); specialise it for a new kind of value. The registry also files
-// the type's name in Host::TypeName. The registry is process-wide and used on the main thread.
+// FieldCodec<T> (Host/SceneFields.h); specialise it for a new kind of value. The registry also
+// files the type's name in Host::TypeName. The registry is process-wide and used on the main
+// thread.
 
 #include <any>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Host/SceneFields.h"
 #include "Host/SceneObject.h"
@@ -118,7 +118,8 @@ private:
     struct IsRef<Ref<U>> : std::true_type {};
 
     template <class R, class B, class... P, std::size_t... I>
-    static void Call(T& self, R (B::*method)(P...), const std::any* arguments, std::index_sequence<I...>) {
+    static void Call(T& self, R (B::*method)(P...), const std::any* arguments,
+                     std::index_sequence<I...>) {
         if constexpr (std::is_void_v<R>) {
             (self.*method)(std::any_cast<const std::decay_t<P>&>(arguments[I])...);
         } else if constexpr (requires(R r) { std::move(r).Forget(); }) {

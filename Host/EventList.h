@@ -58,7 +58,9 @@ public:
     void Clear() { bindings_.clear(); }
 
     // The parameter list an entry without a fixed argument must have.
-    static std::vector<std::type_index> Signature() { return {std::type_index(typeid(std::decay_t<Args>))...}; }
+    static std::vector<std::type_index> Signature() {
+        return {std::type_index(typeid(std::decay_t<Args>))...};
+    }
 
 private:
     std::vector<Binding> bindings_;
@@ -76,15 +78,16 @@ struct FieldCodec<EventList<Args...>> {
     static void Read(EventList<Args...>& out, const nlohmann::json& value, FieldReader& reader) {
         out.Clear();
         if (value.is_null()) return;
-        if (!value.is_array()) reader.Fail("expected an event list (an array), got " + FieldReader::KindOf(value));
+        if (!value.is_array())
+            reader.Fail("expected an event list (an array), got " + FieldReader::KindOf(value));
         for (std::size_t i = 0; i < value.size(); ++i) out.Add({});
         auto* list = &out;
         for (std::size_t i = 0; i < value.size(); ++i) {
             reader.AtIndex(i, [&] {
                 reader.Defer([list, i, entry = value[i]](FieldReader& r) {
                     auto& binding = list->Bindings()[i];
-                    detail::ResolveEventBinding(entry, EventList<Args...>::Signature(), r, binding.target,
-                                                binding.method, binding.argument);
+                    detail::ResolveEventBinding(entry, EventList<Args...>::Signature(), r,
+                                                binding.target, binding.method, binding.argument);
                 });
             });
         }
@@ -93,7 +96,8 @@ struct FieldCodec<EventList<Args...>> {
         for (auto& b : list.Bindings()) {
             if (Component* p = b.target.Get()) {
                 auto it = table.find(static_cast<const HostObject*>(p));
-                if (it != table.end()) b.target = Ref<Component>(dynamic_cast<Component*>(it->second));
+                if (it != table.end())
+                    b.target = Ref<Component>(dynamic_cast<Component*>(it->second));
             }
         }
     }

@@ -10,7 +10,9 @@ namespace Host {
 struct Matrix4x4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    float operator()(int row, int column) const { return m[static_cast<std::size_t>(row * 4 + column)]; }
+    float operator()(int row, int column) const {
+        return m[static_cast<std::size_t>(row * 4 + column)];
+    }
     float& operator()(int row, int column) { return m[static_cast<std::size_t>(row * 4 + column)]; }
 
     static Matrix4x4 identity() { return {}; }

@@ -41,7 +41,8 @@ std::map<std::type_index, std::string>& Names() {
 void TypeName::Register(std::type_index type, std::string fullName) {
     auto [it, added] = Names().emplace(type, fullName);
     if (!added && it->second != fullName) {
-        throw InvalidOperationError("The type '" + it->second + "' cannot also be named '" + fullName + "'.");
+        throw InvalidOperationError("The type '" + it->second + "' cannot also be named '" +
+                                    fullName + "'.");
     }
 }
 
@@ -52,12 +53,16 @@ const std::string* TypeName::Find(std::type_index type) {
 
 const std::string& TypeName::Full(std::type_index type) {
     if (const auto* name = Find(type)) return *name;
-    throw InvalidOperationError(std::string("The type '") + type.name() +
-                                "' has no registered name: register it with Host::TypeName::Register<T>(\"Namespace.Class\") "
-                                "or, for a component, Host::ComponentRegistry::Instance().Register<T>(...).");
+    throw InvalidOperationError(
+        std::string("The type '") + type.name() +
+        "' has no registered name: register it with "
+        "Host::TypeName::Register<T>(\"Namespace.Class\") "
+        "or, for a component, Host::ComponentRegistry::Instance().Register<T>(...).");
 }
 
-std::string TypeName::Short(std::type_index type) { return std::string(ShortPart(Full(type))); }
+std::string TypeName::Short(std::type_index type) {
+    return std::string(ShortPart(Full(type)));
+}
 
 std::string_view TypeName::ShortPart(std::string_view fullName) {
     const auto dot = fullName.rfind('.');

@@ -21,7 +21,7 @@ namespace detail {
 
 // Generation per slot; a live object's slot holds the generation its handles carry.
 struct HandleTable {
-    static std::uint32_t Allocate();  // a fresh slot for a new object
+    static std::uint32_t Allocate();          // a fresh slot for a new object
     static void Release(std::uint32_t slot);  // the object is gone: its handles die
     static std::uint32_t Generation(std::uint32_t slot) { return sGenerations[slot]; }
 
@@ -56,14 +56,15 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
-    Ref(T* object)  // NOLINT(google-explicit-constructor)
+    Ref(T* object)          // NOLINT(google-explicit-constructor)
         : ptr_(object) {
         if (object) {
             slot_ = static_cast<const HostObject*>(object)->slot_;
             generation_ = detail::HandleTable::Generation(slot_);
         }
     }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
+    template <class U,
+              class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     Ref(const Ref<U>& other)  // NOLINT(google-explicit-constructor)
         : ptr_(other.ptr_), slot_(other.slot_), generation_(other.generation_) {}
 
@@ -111,6 +112,7 @@ private:
 template <class T>
 struct std::hash<Host::Ref<T>> {
     std::size_t operator()(const Host::Ref<T>& r) const noexcept {
-        return std::hash<const void*>()(r.IsAlive() ? static_cast<const Host::HostObject*>(r.ptr_) : nullptr);
+        return std::hash<const void*>()(r.IsAlive() ? static_cast<const Host::HostObject*>(r.ptr_)
+                                                    : nullptr);
     }
 };

@@ -15,13 +15,12 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "Host/Errors.h"
 #include "Host/Math.h"
@@ -83,13 +82,15 @@ private:
 
 template <class T, class Enable = void>
 struct FieldCodec {
-    static_assert(sizeof(T) == 0, "no FieldCodec for this field type: specialise Host::FieldCodec<T>");
+    static_assert(sizeof(T) == 0,
+                  "no FieldCodec for this field type: specialise Host::FieldCodec<T>");
 };
 
 template <>
 struct FieldCodec<bool> {
     static void Read(bool& out, const nlohmann::json& value, FieldReader& reader) {
-        if (!value.is_boolean()) reader.Fail("expected true or false, got " + FieldReader::KindOf(value));
+        if (!value.is_boolean())
+            reader.Fail("expected true or false, got " + FieldReader::KindOf(value));
         out = value.get<bool>();
     }
     static void Remap(bool&, const RemapTable&) {}
@@ -98,15 +99,18 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(T& out, const nlohmann::json& value, FieldReader& reader) {
-        if (!value.is_number_integer()) reader.Fail("expected a whole number, got " + FieldReader::KindOf(value));
+        if (!value.is_number_integer())
+            reader.Fail("expected a whole number, got " + FieldReader::KindOf(value));
         if (value.is_number_unsigned()) {
             const auto v = value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) reader.Fail("number out of range");
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                reader.Fail("number out of range");
             out = static_cast<T>(v);
         } else {
             const auto v = value.get<std::int64_t>();
             if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                (v > 0 && static_cast<std::uint64_t>(v) >
+                              static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
                 reader.Fail("number out of range");
             out = static_cast<T>(v);
         }
@@ -170,7 +174,8 @@ struct FieldCodec<Vector3Int> {
     static void Read(Vector3Int& out, const nlohmann::json& value, FieldReader& reader) {
         double v[3] = {0, 0, 0};
         detail::ReadNumbers(value, reader, 3, 3, true, v);
-        out = {static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]), static_cast<std::int32_t>(v[2])};
+        out = {static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+               static_cast<std::int32_t>(v[2])};
     }
     static void Remap(Vector3Int&, const RemapTable&) {}
 };
@@ -179,7 +184,8 @@ struct FieldCodec<Color> {
     static void Read(Color& out, const nlohmann::json& value, FieldReader& reader) {
         double v[4] = {0, 0, 0, 1};
         detail::ReadNumbers(value, reader, 3, 4, false, v);
-        out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]), static_cast<float>(v[3])};
+        out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+               static_cast<float>(v[3])};
     }
     static void Remap(Color&, const RemapTable&) {}
 };
@@ -202,7 +208,8 @@ struct FieldCodec<std::vector<T>> {
 namespace detail {
 // The component on `object` named by `typeName` (empty: any) that `matches` accepts.
 Component* FindComponentForReference(SceneObject& object, const std::string& typeName,
-                                     const std::function<bool(Component&)>& matches, FieldReader& reader);
+                                     const std::function<bool(Component&)>& matches,
+                                     FieldReader& reader);
 }  // namespace detail
 
 template <class T>
@@ -211,17 +218,20 @@ struct FieldCodec<Ref<T>> {
         out = nullptr;
         if (value.is_null()) return;
         if (!value.is_string() && !value.is_object())
-            reader.Fail("expected a reference (\"id\" or {\"object\": \"id\"}), got " + FieldReader::KindOf(value));
+            reader.Fail("expected a reference (\"id\" or {\"object\": \"id\"}), got " +
+                        FieldReader::KindOf(value));
         Ref<T>* target = &out;
         reader.Defer([target, value](FieldReader& r) {
             SceneObject* object = r.ReadObjectReference(value);
             if constexpr (std::is_same_v<T, SceneObject>) {
-                if (value.is_object() && value.contains("component")) r.Fail("a reference to an object names no component");
+                if (value.is_object() && value.contains("component"))
+                    r.Fail("a reference to an object names no component");
                 *target = Ref<T>(object);
             } else {
                 std::string typeName;
                 if (value.is_object() && value.contains("component")) {
-                    if (!value["component"].is_string()) r.Fail("\"component\" must be a type name");
+                    if (!value["component"].is_string())
+                        r.Fail("\"component\" must be a type name");
                     typeName = value["component"].get<std::string>();
                 }
                 Component* found = detail::FindComponentForReference(

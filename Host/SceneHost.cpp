@@ -1,10 +1,10 @@
 #include "Host/SceneHost.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
-
-#include <fmt/format.h>
 
 #include "Host/Awaitables.h"
 #include "Host/ComponentRegistry.h"
@@ -15,7 +15,8 @@ namespace Host {
 namespace {
 SceneHost* sCurrent = nullptr;
 
-void CollectTree(SceneObject* root, std::vector<SceneObject*>& out, const std::function<const std::vector<SceneObject*>&(SceneObject*)>& children) {
+void CollectTree(SceneObject* root, std::vector<SceneObject*>& out,
+                 const std::function<const std::vector<SceneObject*>&(SceneObject*)>& children) {
     out.push_back(root);
     for (auto* child : children(root)) CollectTree(child, out, children);
 }
@@ -52,10 +53,13 @@ SceneHost::~SceneHost() {
     sCurrent = nullptr;
 }
 
-SceneHost* SceneHost::Current() { return sCurrent; }
+SceneHost* SceneHost::Current() {
+    return sCurrent;
+}
 
 SceneHost& SceneHost::Require() {
-    if (!sCurrent) throw InvalidOperationError("No scene host is running: create a Host::SceneHost first.");
+    if (!sCurrent)
+        throw InvalidOperationError("No scene host is running: create a Host::SceneHost first.");
     return *sCurrent;
 }
 
@@ -64,8 +68,9 @@ bool SceneHost::HasScene(const std::string& name) const {
 }
 
 void SceneHost::ThrowUnknownScene(const std::string& name) const {
-    throw KeyNotFoundError(fmt::format("Scene '{0}' is not in the scene list {1}/scenes.json; known scenes: {2}.",
-                                       name, options_.scenesDir, fmt::join(sceneNames_, ", ")));
+    throw KeyNotFoundError(
+        fmt::format("Scene '{0}' is not in the scene list {1}/scenes.json; known scenes: {2}.",
+                    name, options_.scenesDir, fmt::join(sceneNames_, ", ")));
 }
 
 const std::string& SceneHost::SceneNameOf(int scene) const {
@@ -78,7 +83,9 @@ const std::string& SceneHost::SceneNameOf(int scene) const {
 
 void SceneHost::LoadSceneNow(const std::string& name) {
     if (depth_ > 0) {
-        throw InvalidOperationError("LoadSceneNow cannot run inside a host event: use LoadScene, which loads at the next scene change.");
+        throw InvalidOperationError(
+            "LoadSceneNow cannot run inside a host event: use LoadScene, which loads at the next "
+            "scene change.");
     }
     if (!HasScene(name)) ThrowUnknownScene(name);
     auto staged = SceneLoader(*this).Build(name);
@@ -121,7 +128,8 @@ void SceneHost::RunPendingLoads() {
     }
 }
 
-void SceneHost::InstallScene(std::vector<std::unique_ptr<SceneObject>> staged, const std::string& name) {
+void SceneHost::InstallScene(std::vector<std::unique_ptr<SceneObject>> staged,
+                             const std::string& name) {
     const int scene = static_cast<int>(sceneIdNames_.size());
     sceneIdNames_.push_back(name);
     activeScene_ = scene;
@@ -129,7 +137,8 @@ void SceneHost::InstallScene(std::vector<std::unique_ptr<SceneObject>> staged, c
 
     std::vector<SceneObject*> leaving;
     for (const auto& o : objects_) {
-        if (!o->parent_ && o->scene_ != 0 && o->scene_ != scene && !o->destroyRequested_) leaving.push_back(o.get());
+        if (!o->parent_ && o->scene_ != 0 && o->scene_ != scene && !o->destroyRequested_)
+            leaving.push_back(o.get());
     }
     DestroyObjectsNow(leaving);
 
@@ -167,7 +176,8 @@ Ref<SceneObject> SceneHost::CreateObject(std::string name) {
     return Ref<SceneObject>(&Install(NewObject(std::move(name)), activeScene_));
 }
 
-void SceneHost::Attach(SceneObject& object, std::unique_ptr<Component> component, const detail::ComponentOps& ops) {
+void SceneHost::Attach(SceneObject& object, std::unique_ptr<Component> component,
+                       const detail::ComponentOps& ops) {
     Component& c = *component;
     c.object_ = &object;
     c.ops_ = &ops;
@@ -181,7 +191,8 @@ void SceneHost::Refresh(Component& c) {
     Ref<Component> self(&c);
     // Created once its object is active, also while the component itself is disabled.
     const SceneObject& o = *c.object_;
-    const bool objectLive = o.installed_ && !o.destroyRequested_ && !c.destroyRequested_ && o.ActiveInHierarchy();
+    const bool objectLive =
+        o.installed_ && !o.destroyRequested_ && !c.destroyRequested_ && o.ActiveInHierarchy();
     if (!c.created_ && objectLive) {
         c.created_ = true;
         Invoke(c, [&c] { c.OnCreate(); });
@@ -204,7 +215,8 @@ void SceneHost::Refresh(Component& c) {
 
 void SceneHost::RefreshTree(SceneObject& root) {
     std::vector<SceneObject*> tree;
-    CollectTree(&root, tree, [](SceneObject* o) -> const std::vector<SceneObject*>& { return o->children_; });
+    CollectTree(&root, tree,
+                [](SceneObject* o) -> const std::vector<SceneObject*>& { return o->children_; });
     std::vector<Ref<Component>> components;
     for (auto* o : tree) {
         for (const auto& c : o->components_) components.emplace_back(c.get());
@@ -251,7 +263,9 @@ void SceneHost::DestroyObjectsNow(const std::vector<SceneObject*>& roots) {
 
     std::vector<SceneObject*> tree;
     for (auto* root : roots) {
-        CollectTree(root, tree, [](SceneObject* o) -> const std::vector<SceneObject*>& { return o->children_; });
+        CollectTree(root, tree, [](SceneObject* o) -> const std::vector<SceneObject*>& {
+            return o->children_;
+        });
     }
     std::vector<Ref<Component>> components;
     for (auto* o : tree) {
@@ -272,9 +286,12 @@ void SceneHost::DestroyObjectsNow(const std::vector<SceneObject*>& roots) {
 
     std::unordered_set<SceneObject*> gone(tree.begin(), tree.end());
     for (auto* root : roots) {
-        if (root->parent_ && !gone.contains(root->parent_)) std::erase(root->parent_->children_, root);
+        if (root->parent_ && !gone.contains(root->parent_))
+            std::erase(root->parent_->children_, root);
     }
-    std::erase_if(objects_, [&gone](const std::unique_ptr<SceneObject>& o) { return gone.contains(o.get()); });
+    std::erase_if(objects_, [&gone](const std::unique_ptr<SceneObject>& o) {
+        return gone.contains(o.get());
+    });
 
     if (outer) {
         flushing_ = false;
@@ -293,42 +310,45 @@ void SceneHost::DestroyComponentNow(Component* component) {
     if (self && component->created_) Invoke(*component, [component] { component->OnDestroyed(); });
     if (!self) return;
     auto& list = component->object_->components_;
-    std::erase_if(list, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
+    std::erase_if(
+        list, [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
 }
 
-Ref<SceneObject> SceneHost::Instantiate(const Ref<SceneObject>& original, const Ref<SceneObject>& parent) {
+Ref<SceneObject> SceneHost::Instantiate(const Ref<SceneObject>& original,
+                                        const Ref<SceneObject>& parent) {
     if (!original) throw ArgumentNullError("original");
     auto& registry = ComponentRegistry::Instance();
     RemapTable table;
     std::vector<std::unique_ptr<SceneObject>> staged;
 
-    std::function<SceneObject*(const SceneObject&, SceneObject*)> copyTree = [&](const SceneObject& source, SceneObject* copyParent) {
-        auto copy = NewObject(source.name_);
-        copy->activeSelf_ = source.activeSelf_;
-        copy->localPosition_ = source.localPosition_;
-        copy->localScale_ = source.localScale_;
-        copy->parent_ = copyParent;
-        if (copyParent) copyParent->children_.push_back(copy.get());
-        table[&source] = copy.get();
-        for (const auto& c : source.components_) {
-            if (c->destroyRequested_) continue;
-            auto clone = c->ops_->create();
-            clone->enabled_ = c->enabled_;
-            clone->object_ = copy.get();
-            clone->ops_ = c->ops_;
-            if (const auto* type = registry.Find(c->ops_->type)) {
-                for (const auto& field : type->fields) field.copy(*clone, *c);
+    std::function<SceneObject*(const SceneObject&, SceneObject*)> copyTree =
+        [&](const SceneObject& source, SceneObject* copyParent) {
+            auto copy = NewObject(source.name_);
+            copy->activeSelf_ = source.activeSelf_;
+            copy->localPosition_ = source.localPosition_;
+            copy->localScale_ = source.localScale_;
+            copy->parent_ = copyParent;
+            if (copyParent) copyParent->children_.push_back(copy.get());
+            table[&source] = copy.get();
+            for (const auto& c : source.components_) {
+                if (c->destroyRequested_) continue;
+                auto clone = c->ops_->create();
+                clone->enabled_ = c->enabled_;
+                clone->object_ = copy.get();
+                clone->ops_ = c->ops_;
+                if (const auto* type = registry.Find(c->ops_->type)) {
+                    for (const auto& field : type->fields) field.copy(*clone, *c);
+                }
+                table[c.get()] = clone.get();
+                copy->components_.push_back(std::move(clone));
             }
-            table[c.get()] = clone.get();
-            copy->components_.push_back(std::move(clone));
-        }
-        SceneObject* raw = copy.get();
-        staged.push_back(std::move(copy));
-        for (const auto* child : source.children_) {
-            if (!child->destroyRequested_) copyTree(*child, raw);
-        }
-        return raw;
-    };
+            SceneObject* raw = copy.get();
+            staged.push_back(std::move(copy));
+            for (const auto* child : source.children_) {
+                if (!child->destroyRequested_) copyTree(*child, raw);
+            }
+            return raw;
+        };
     SceneObject* root = copyTree(*original, nullptr);
 
     for (const auto& object : staged) {
@@ -359,7 +379,8 @@ Ref<SceneObject> SceneHost::Instantiate(const Ref<SceneObject>& original, const 
     return result;
 }
 
-Ref<Component> SceneHost::InstantiateComponent(const Ref<Component>& original, const Ref<SceneObject>& parent) {
+Ref<Component> SceneHost::InstantiateComponent(const Ref<Component>& original,
+                                               const Ref<SceneObject>& parent) {
     if (!original) throw ArgumentNullError("original");
     SceneObject& source = original->Object();
     std::size_t index = 0;  // among the components that the clone copies
@@ -377,7 +398,8 @@ void SceneHost::KeepAcrossLoads(const Ref<SceneObject>& object) {
     if (!root) throw ArgumentNullError("target");
     while (root->parent_) root = root->parent_;
     std::vector<SceneObject*> tree;
-    CollectTree(root, tree, [](SceneObject* o) -> const std::vector<SceneObject*>& { return o->children_; });
+    CollectTree(root, tree,
+                [](SceneObject* o) -> const std::vector<SceneObject*>& { return o->children_; });
     for (auto* o : tree) o->scene_ = 0;
 }
 
@@ -399,7 +421,9 @@ std::vector<Ref<Component>> SceneHost::ActiveComponents() const {
     return active;
 }
 
-void SceneHost::ReportFailure(std::exception_ptr error) { HostLog::Exception(std::move(error)); }
+void SceneHost::ReportFailure(std::exception_ptr error) {
+    HostLog::Exception(std::move(error));
+}
 
 // ---- frame --------------------------------------------------------------------------------
 
@@ -436,7 +460,9 @@ void SceneHost::NotifyQuit() {
     Broadcast(&Component::OnAppQuit);
 }
 
-void SceneHost::Quit() { quitRequested_ = true; }
+void SceneHost::Quit() {
+    quitRequested_ = true;
+}
 
 void SceneHost::SetFocus(bool focused) {
     if (focused_ == focused) return;
@@ -462,26 +488,50 @@ void SceneHost::RunEditorValidate() {
 
 // ---- shorthands ---------------------------------------------------------------------------
 
-void Destroy(const Ref<SceneObject>& object) { SceneHost::Require().Destroy(object); }
-void Destroy(const Ref<Component>& component) { SceneHost::Require().Destroy(component); }
-Ref<SceneObject> CreateObject(std::string name) { return SceneHost::Require().CreateObject(std::move(name)); }
-void KeepAcrossLoads(const Ref<SceneObject>& object) { SceneHost::Require().KeepAcrossLoads(object); }
+void Destroy(const Ref<SceneObject>& object) {
+    SceneHost::Require().Destroy(object);
+}
+void Destroy(const Ref<Component>& component) {
+    SceneHost::Require().Destroy(component);
+}
+Ref<SceneObject> CreateObject(std::string name) {
+    return SceneHost::Require().CreateObject(std::move(name));
+}
+void KeepAcrossLoads(const Ref<SceneObject>& object) {
+    SceneHost::Require().KeepAcrossLoads(object);
+}
 
 namespace SceneManager {
-void LoadScene(const std::string& name) { SceneHost::Require().LoadScene(name); }
-Task<> LoadSceneAsync(std::string name) { return SceneHost::Require().LoadSceneAsync(std::move(name)); }
-const std::string& ActiveSceneName() { return SceneHost::Require().ActiveSceneName(); }
+void LoadScene(const std::string& name) {
+    SceneHost::Require().LoadScene(name);
+}
+Task<> LoadSceneAsync(std::string name) {
+    return SceneHost::Require().LoadSceneAsync(std::move(name));
+}
+const std::string& ActiveSceneName() {
+    return SceneHost::Require().ActiveSceneName();
+}
 }  // namespace SceneManager
 
 namespace Application {
-void Quit() { SceneHost::Require().Quit(); }
-bool IsQuitting() { return SceneHost::Require().IsQuitting(); }
-bool IsFocused() { return SceneHost::Require().HasFocus(); }
+void Quit() {
+    SceneHost::Require().Quit();
+}
+bool IsQuitting() {
+    return SceneHost::Require().IsQuitting();
+}
+bool IsFocused() {
+    return SceneHost::Require().HasFocus();
+}
 }  // namespace Application
 
 namespace Screen {
-int width() { return SceneHost::Require().ScreenSize().x; }
-int height() { return SceneHost::Require().ScreenSize().y; }
+int width() {
+    return SceneHost::Require().ScreenSize().x;
+}
+int height() {
+    return SceneHost::Require().ScreenSize().y;
+}
 }  // namespace Screen
 
 }  // namespace Host

@@ -80,7 +80,8 @@ public:
     // for a missing original.
     Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const Ref<SceneObject>& parent);
     // Clones `original`'s object as Instantiate does; returns the copy of `original`.
-    Ref<Component> InstantiateComponent(const Ref<Component>& original, const Ref<SceneObject>& parent);
+    Ref<Component> InstantiateComponent(const Ref<Component>& original,
+                                        const Ref<SceneObject>& parent);
     // Moves `object`'s root (and so its whole tree) out of its scene: it survives scene loads.
     void KeepAcrossLoads(const Ref<SceneObject>& object);
     // The first component that is a T on an object active in the hierarchy, in creation order.
@@ -149,7 +150,8 @@ private:
     // Brings the host events of `component` up to date with its object's and its own state.
     void Refresh(Component& component);
     void RefreshTree(SceneObject& root);
-    void Attach(SceneObject& object, std::unique_ptr<Component> component, const detail::ComponentOps& ops);
+    void Attach(SceneObject& object, std::unique_ptr<Component> component,
+                const detail::ComponentOps& ops);
     std::unique_ptr<SceneObject> NewObject(std::string name);
     SceneObject& Install(std::unique_ptr<SceneObject> object, int scene);
     void InstallScene(std::vector<std::unique_ptr<SceneObject>> staged, const std::string& name);

@@ -1,13 +1,13 @@
 #include "Host/SceneLoader.h"
 
+#include <SDL.h>
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
-
-#include <SDL.h>
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "Host/ComponentRegistry.h"
 #include "Host/EventList.h"
@@ -74,7 +74,9 @@ std::vector<std::string> SceneLoader::ReadSceneList(const std::string& scenesDir
     std::vector<std::string> names;
     for (const auto& entry : list["scenes"]) {
         if (!entry.is_string() || !IsPlainName(entry.get<std::string>())) {
-            throw InvalidDataError(path + ": a scene name is made of letters, digits, '_' and '-', got " + entry.dump());
+            throw InvalidDataError(path +
+                                   ": a scene name is made of letters, digits, '_' and '-', got " +
+                                   entry.dump());
         }
         auto name = entry.get<std::string>();
         if (std::find(names.begin(), names.end(), name) != names.end()) {
@@ -101,28 +103,33 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::Build(const std::string& 
         return it == byId.end() ? nullptr : it->second;
     };
     auto reader = [&](std::string object, std::string component = {}, std::string field = {}) {
-        return FieldReader({path, std::move(object), std::move(component), std::move(field)}, lookup, &deferred);
+        return FieldReader({path, std::move(object), std::move(component), std::move(field)},
+                           lookup, &deferred);
     };
 
     auto top = reader("");
     if (!doc.is_object()) top.Fail("expected an object with \"objects\"");
     CheckKeys(doc, {"objects"}, top);
-    if (!doc.contains("objects") || !doc["objects"].is_array()) top.Fail("expected \"objects\": [...]");
+    if (!doc.contains("objects") || !doc["objects"].is_array())
+        top.Fail("expected \"objects\": [...]");
 
     for (std::size_t i = 0; i < doc["objects"].size(); ++i) {
         const json& entry = doc["objects"][i];
         auto at = reader(fmt::format("#{0}", i));
         if (!entry.is_object()) at.Fail("expected an object, got " + FieldReader::KindOf(entry));
-        if (!entry.contains("name") || !entry["name"].is_string()) at.Fail("needs a \"name\" string");
+        if (!entry.contains("name") || !entry["name"].is_string())
+            at.Fail("needs a \"name\" string");
         const std::string objectName = entry["name"].get<std::string>();
         auto here = reader(objectName);
-        CheckKeys(entry, {"name", "id", "active", "parent", "position", "scale", "components"}, here);
+        CheckKeys(entry, {"name", "id", "active", "parent", "position", "scale", "components"},
+                  here);
 
         std::string id = objectName;
         if (entry.contains("id")) {
             if (!entry["id"].is_string()) here.Fail("\"id\" must be a string");
             id = entry["id"].get<std::string>();
-            if (byId.contains(id) && !ambiguous.contains(id)) here.Fail(fmt::format("the id '{0}' is used twice", id));
+            if (byId.contains(id) && !ambiguous.contains(id))
+                here.Fail(fmt::format("the id '{0}' is used twice", id));
         }
 
         auto object = std::unique_ptr<SceneObject>(new SceneObject(host_, objectName));
@@ -142,9 +149,12 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::Build(const std::string& 
             auto r = reader(objectName, "", "parent");
             if (!entry["parent"].is_string()) r.Fail("expected the id of an object listed earlier");
             const auto parentId = entry["parent"].get<std::string>();
-            if (ambiguous.contains(parentId)) r.Fail(fmt::format("more than one object has the id '{0}'", parentId));
+            if (ambiguous.contains(parentId))
+                r.Fail(fmt::format("more than one object has the id '{0}'", parentId));
             SceneObject* parent = lookup(parentId);
-            if (!parent) r.Fail(fmt::format("unknown parent '{0}' (a parent is listed before its children)", parentId));
+            if (!parent)
+                r.Fail(fmt::format("unknown parent '{0}' (a parent is listed before its children)",
+                                   parentId));
             object->parent_ = parent;
             parent->children_.push_back(object.get());
         }
@@ -177,8 +187,10 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::Build(const std::string& 
                         if (!field) {
                             std::vector<std::string> known;
                             for (const auto& f : type->fields) known.push_back(f.name);
-                            fr.Fail(known.empty() ? std::string("unknown field (the type has no fields)")
-                                                  : fmt::format("unknown field (fields: {0})", fmt::join(known, ", ")));
+                            fr.Fail(known.empty()
+                                        ? std::string("unknown field (the type has no fields)")
+                                        : fmt::format("unknown field (fields: {0})",
+                                                      fmt::join(known, ", ")));
                         }
                         field->read(*component, value, fr);
                     }
@@ -198,12 +210,16 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::Build(const std::string& 
 
     for (const auto& id : ambiguous) byId.erase(id);
     for (auto& [location, resolve] : deferred) {
-        FieldReader r(location, [&](std::string_view id) -> SceneObject* {
-            if (ambiguous.contains(std::string(id))) {
-                FieldReader(location, lookup, &deferred).Fail(fmt::format("more than one object has the id '{0}'", id));
-            }
-            return lookup(id);
-        }, &deferred);
+        FieldReader r(
+            location,
+            [&](std::string_view id) -> SceneObject* {
+                if (ambiguous.contains(std::string(id))) {
+                    FieldReader(location, lookup, &deferred)
+                        .Fail(fmt::format("more than one object has the id '{0}'", id));
+                }
+                return lookup(id);
+            },
+            &deferred);
         resolve(r);
     }
     return staged;
@@ -225,15 +241,22 @@ void FieldReader::Fail(std::string_view problem) const {
 
 std::string FieldReader::KindOf(const json& value) {
     switch (value.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a flag";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a flag";
         case json::value_t::number_integer:
         case json::value_t::number_unsigned:
-        case json::value_t::number_float: return "a number";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        default: return "a value of another kind";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
     }
 }
 
@@ -243,9 +266,11 @@ SceneObject* FieldReader::ReadObjectReference(const json& value) {
         id = value.get<std::string>();
     } else {
         for (const auto& [key, _] : value.items()) {
-            if (key != "object" && key != "component") Fail(fmt::format("unknown key '{0}' in a reference", key));
+            if (key != "object" && key != "component")
+                Fail(fmt::format("unknown key '{0}' in a reference", key));
         }
-        if (!value.contains("object") || !value["object"].is_string()) Fail("a reference needs \"object\": \"id\"");
+        if (!value.contains("object") || !value["object"].is_string())
+            Fail("a reference needs \"object\": \"id\"");
         id = value["object"].get<std::string>();
     }
     SceneObject* object = FindObject(id);
@@ -255,44 +280,61 @@ SceneObject* FieldReader::ReadObjectReference(const json& value) {
 
 namespace detail {
 
-void ReadNumbers(const json& value, FieldReader& reader, std::size_t min, std::size_t max, bool integers, double* out) {
-    const std::string expected = min == max ? fmt::format("{0}", min) : fmt::format("{0} or {1}", min, max);
+void ReadNumbers(const json& value, FieldReader& reader, std::size_t min, std::size_t max,
+                 bool integers, double* out) {
+    const std::string expected =
+        min == max ? fmt::format("{0}", min) : fmt::format("{0} or {1}", min, max);
     if (!value.is_array() || value.size() < min || value.size() > max) {
-        reader.Fail(fmt::format("expected an array of {0} numbers, got {1}", expected, FieldReader::KindOf(value)));
+        reader.Fail(fmt::format("expected an array of {0} numbers, got {1}", expected,
+                                FieldReader::KindOf(value)));
     }
     for (std::size_t i = 0; i < value.size(); ++i) {
         const bool ok = integers ? value[i].is_number_integer() : value[i].is_number();
-        if (!ok) reader.Fail(fmt::format("expected an array of {0} {1}", expected, integers ? "whole numbers" : "numbers"));
+        if (!ok)
+            reader.Fail(fmt::format("expected an array of {0} {1}", expected,
+                                    integers ? "whole numbers" : "numbers"));
         out[i] = value[i].get<double>();
     }
 }
 
 Component* FindComponentForReference(SceneObject& object, const std::string& typeName,
-                                     const std::function<bool(Component&)>& matches, FieldReader& reader) {
+                                     const std::function<bool(Component&)>& matches,
+                                     FieldReader& reader) {
     const ComponentType* wanted = nullptr;
     if (!typeName.empty()) {
         wanted = ComponentRegistry::Instance().Find(typeName);
-        if (!wanted) reader.Fail(fmt::format("unknown component type '{0}' in a reference", typeName));
+        if (!wanted)
+            reader.Fail(fmt::format("unknown component type '{0}' in a reference", typeName));
     }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component* c = object.GetComponentAt(i).Get();
         if (wanted && c->Type() != wanted) continue;
         if (!matches(*c)) {
-            if (wanted) reader.Fail(fmt::format("component '{0}' of object '{1}' does not fit this field", typeName, object.Name()));
+            if (wanted)
+                reader.Fail(fmt::format("component '{0}' of object '{1}' does not fit this field",
+                                        typeName, object.Name()));
             continue;
         }
         return c;
     }
-    reader.Fail(wanted ? fmt::format("unknown reference: object '{0}' has no component '{1}'", object.Name(), typeName)
-                       : fmt::format("unknown reference: object '{0}' has no component of this field's type", object.Name()));
+    reader.Fail(
+        wanted
+            ? fmt::format("unknown reference: object '{0}' has no component '{1}'", object.Name(),
+                          typeName)
+            : fmt::format("unknown reference: object '{0}' has no component of this field's type",
+                          object.Name()));
 }
 
-void ResolveEventBinding(const json& entry, const std::vector<std::type_index>& signature, FieldReader& reader,
-                         Ref<Component>& target, const MethodInfo*& method, std::optional<std::any>& argument) {
-    if (!entry.is_object()) reader.Fail("an event entry is {\"object\", \"component\", \"method\"[, \"argument\"]}");
+void ResolveEventBinding(const json& entry, const std::vector<std::type_index>& signature,
+                         FieldReader& reader, Ref<Component>& target, const MethodInfo*& method,
+                         std::optional<std::any>& argument) {
+    if (!entry.is_object())
+        reader.Fail("an event entry is {\"object\", \"component\", \"method\"[, \"argument\"]}");
     CheckKeys(entry, {"object", "component", "method", "argument"}, reader);
-    if (!entry.contains("component") || !entry["component"].is_string()) reader.Fail("an event entry needs \"component\"");
-    if (!entry.contains("method") || !entry["method"].is_string()) reader.Fail("an event entry needs \"method\"");
+    if (!entry.contains("component") || !entry["component"].is_string())
+        reader.Fail("an event entry needs \"component\"");
+    if (!entry.contains("method") || !entry["method"].is_string())
+        reader.Fail("an event entry needs \"method\"");
     json objectRef = json::object();
     objectRef["object"] = entry.contains("object") ? entry["object"] : json();
     SceneObject* object = reader.ReadObjectReference(objectRef);
@@ -305,15 +347,18 @@ void ResolveEventBinding(const json& entry, const std::vector<std::type_index>& 
         Component* c = object->GetComponentAt(i).Get();
         if (c->Type() == type) component = c;
     }
-    if (!component) reader.Fail(fmt::format("unknown reference: object '{0}' has no component '{1}'", object->Name(), typeName));
+    if (!component)
+        reader.Fail(fmt::format("unknown reference: object '{0}' has no component '{1}'",
+                                object->Name(), typeName));
 
     const auto methodName = entry["method"].get<std::string>();
     const MethodInfo* info = type->FindMethod(methodName);
     if (!info) {
         std::vector<std::string> known;
         for (const auto& m : type->methods) known.push_back(m.name);
-        reader.Fail(fmt::format("unknown method '{0}' of {1} (methods: {2})", methodName, typeName,
-                                known.empty() ? std::string("none") : fmt::format("{0}", fmt::join(known, ", "))));
+        reader.Fail(fmt::format(
+            "unknown method '{0}' of {1} (methods: {2})", methodName, typeName,
+            known.empty() ? std::string("none") : fmt::format("{0}", fmt::join(known, ", "))));
     }
     if (entry.contains("argument")) {
         if (info->parameters.size() != 1 || !info->readArgument) {
@@ -353,15 +398,17 @@ ComponentRegistry& ComponentRegistry::Instance() {
 ComponentType& ComponentRegistry::Add(std::string fullName, const detail::ComponentOps& ops) {
     if (auto it = byType_.find(ops.type); it != byType_.end()) {
         if (it->second->fullName != fullName) {
-            throw InvalidOperationError(fmt::format("The component type '{0}' cannot also be registered as '{1}'.",
-                                                    it->second->fullName, fullName));
+            throw InvalidOperationError(
+                fmt::format("The component type '{0}' cannot also be registered as '{1}'.",
+                            it->second->fullName, fullName));
         }
         it->second->fields.clear();
         it->second->methods.clear();
         return *it->second;
     }
     if (byName_.contains(fullName)) {
-        throw InvalidOperationError(fmt::format("Another component type is already registered as '{0}'.", fullName));
+        throw InvalidOperationError(
+            fmt::format("Another component type is already registered as '{0}'.", fullName));
     }
     TypeName::Register(ops.type, fullName);
     auto type = std::make_unique<ComponentType>();

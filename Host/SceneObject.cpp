@@ -26,7 +26,8 @@ void SceneObject::SetParent(const Ref<SceneObject>& parent) {
     SceneObject* next = parent.Get();
     if (next == parent_) return;
     for (const SceneObject* o = next; o; o = o->parent_) {
-        if (o == this) throw ArgumentError("An object cannot be moved under itself or one of its children.");
+        if (o == this)
+            throw ArgumentError("An object cannot be moved under itself or one of its children.");
     }
     if (parent_) std::erase(parent_->children_, this);
     parent_ = next;
@@ -60,8 +61,10 @@ Matrix4x4 SceneObject::LocalToWorldMatrix() const {
 Matrix4x4 SceneObject::WorldToLocalMatrix() const {
     const Vector3 s = localScale_;
     const Vector3 inverse{s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
-    const auto local = Matrix4x4::TranslateScale(
-        {-localPosition_.x * inverse.x, -localPosition_.y * inverse.y, -localPosition_.z * inverse.z}, inverse);
+    const auto local =
+        Matrix4x4::TranslateScale({-localPosition_.x * inverse.x, -localPosition_.y * inverse.y,
+                                   -localPosition_.z * inverse.z},
+                                  inverse);
     return parent_ ? local * parent_->WorldToLocalMatrix() : local;
 }
 
@@ -76,7 +79,8 @@ void SceneObject::SetPosition(Vector3 position) {
 Vector3 SceneObject::LossyScale() const {
     Vector3 scale = localScale_;
     for (const SceneObject* o = parent_; o; o = o->parent_) {
-        scale = {scale.x * o->localScale_.x, scale.y * o->localScale_.y, scale.z * o->localScale_.z};
+        scale = {scale.x * o->localScale_.x, scale.y * o->localScale_.y,
+                 scale.z * o->localScale_.z};
     }
     return scale;
 }
@@ -93,11 +97,17 @@ Ref<Component> SceneObject::GetComponentAt(std::size_t index) const {
     return Ref<Component>(components_[index].get());
 }
 
-const std::string& SceneObject::SceneName() const { return host_->SceneNameOf(scene_); }
+const std::string& SceneObject::SceneName() const {
+    return host_->SceneNameOf(scene_);
+}
 
-Ref<SceneObject> Component::GameObject() const { return Ref<SceneObject>(object_); }
+Ref<SceneObject> Component::GameObject() const {
+    return Ref<SceneObject>(object_);
+}
 
-const std::string& Component::Name() const { return object_->Name(); }
+const std::string& Component::Name() const {
+    return object_->Name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -110,6 +120,8 @@ bool Component::IsActiveAndEnabled() const {
            object_->ActiveInHierarchy();
 }
 
-const ComponentType* Component::Type() const { return ComponentRegistry::Instance().Find(ops_->type); }
+const ComponentType* Component::Type() const {
+    return ComponentRegistry::Instance().Find(ops_->type);
+}
 
 }  // namespace Host

@@ -8,8 +8,8 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "Host/Component.h"
@@ -78,7 +78,9 @@ public:
     Vector3 LossyScale() const;
     Matrix4x4 LocalToWorldMatrix() const;
     Matrix4x4 WorldToLocalMatrix() const;
-    Vector3 TransformPoint(Vector3 localPoint) const { return LocalToWorldMatrix().MultiplyPoint(localPoint); }
+    Vector3 TransformPoint(Vector3 localPoint) const {
+        return LocalToWorldMatrix().MultiplyPoint(localPoint);
+    }
     Vector3 InverseTransformPoint(Vector3 worldPoint) const {
         return WorldToLocalMatrix().MultiplyPoint(worldPoint);
     }
@@ -93,7 +95,8 @@ public:
     template <class T>
     Ref<T> GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyRequested_) return Ref<T>(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyRequested_)
+                return Ref<T>(typed);
         }
         return nullptr;
     }
@@ -101,7 +104,8 @@ public:
     std::vector<Ref<T>> GetComponents() const {
         std::vector<Ref<T>> found;
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyRequested_) found.emplace_back(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyRequested_)
+                found.emplace_back(typed);
         }
         return found;
     }

@@ -1,6 +1,9 @@
 #include "Host/Settings.h"
 
+#include <SDL.h>
 #include <fcntl.h>
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,12 +15,8 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
-
-#include <SDL.h>
-#include <fmt/chrono.h>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "Host/Errors.h"
 #include "Host/HostLog.h"
@@ -58,12 +57,15 @@ SettingsStore::SettingsStore(std::string folder) : folder_(std::move(folder)) {
     if (!folder_.empty()) Load();
 }
 
-std::string SettingsStore::FilePath() const { return folder_ + "/" + kFileName; }
+std::string SettingsStore::FilePath() const {
+    return folder_ + "/" + kFileName;
+}
 
 void SettingsStore::Load() {
     const std::string path = FilePath();
     std::error_code ec;
-    std::filesystem::remove(path + kTemporarySuffix, ec);  // an unfinished save: the old file is whole
+    std::filesystem::remove(path + kTemporarySuffix,
+                            ec);  // an unfinished save: the old file is whole
 
     std::ifstream in(path, std::ios::binary);
     if (!in) return;  // no settings saved yet
@@ -84,7 +86,8 @@ void SettingsStore::Load() {
     }
     std::map<std::string, int> values;
     for (const auto& [key, value] : doc.items()) {
-        if (!value.is_number_integer() || value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+        if (!value.is_number_integer() ||
+            value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
             value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
             SetAside(fmt::format("the value of '{0}' is not a whole number", key));
             return;
@@ -104,13 +107,15 @@ void SettingsStore::SetAside(const std::string& reason) {
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     if (ec) {
-        HostLog::Warning(fmt::format("Settings file {0} is damaged ({1}) and could not be moved aside ({2}); "
-                                     "starting with default settings, the file is left as it is until the next save.",
-                                     path, reason, ec.message()));
+        HostLog::Warning(fmt::format(
+            "Settings file {0} is damaged ({1}) and could not be moved aside ({2}); "
+            "starting with default settings, the file is left as it is until the next save.",
+            path, reason, ec.message()));
         return;
     }
-    HostLog::Warning(fmt::format("Settings file {0} is damaged ({1}); kept as {2}, starting with default settings.",
-                                 path, reason, aside));
+    HostLog::Warning(fmt::format(
+        "Settings file {0} is damaged ({1}); kept as {2}, starting with default settings.", path,
+        reason, aside));
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -118,17 +123,25 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+void SettingsStore::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+}
 
-bool SettingsStore::HasKey(const std::string& key) const { return values_.contains(key); }
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
-void SettingsStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void SettingsStore::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
 
 void SettingsStore::Save() {
     if (folder_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (ec) throw IOError(fmt::format("Creating the settings folder '{0}' failed: {1}", folder_, ec.message()));
+    if (ec)
+        throw IOError(
+            fmt::format("Creating the settings folder '{0}' failed: {1}", folder_, ec.message()));
 
     const std::string path = FilePath();
     const std::string temporary = path + kTemporarySuffix;
@@ -178,7 +191,9 @@ std::unique_ptr<SettingsStore>& Current() {
 }
 }  // namespace
 
-void Settings::Open(const std::string& folder) { Current() = std::make_unique<SettingsStore>(folder); }
+void Settings::Open(const std::string& folder) {
+    Current() = std::make_unique<SettingsStore>(folder);
+}
 
 SettingsStore& Settings::Store() {
     auto& store = Current();
@@ -190,7 +205,8 @@ std::string Settings::DataFolder(const std::string& explicitFolder) {
     if (!explicitFolder.empty()) return explicitFolder;
     if (const char* env = std::getenv("BLOCKFALL_DATA_DIR"); env && *env) return env;
     char* pref = SDL_GetPrefPath("", "blockfall");
-    if (!pref) throw IOError(fmt::format("No writable folder for the settings: {0}", SDL_GetError()));
+    if (!pref)
+        throw IOError(fmt::format("No writable folder for the settings: {0}", SDL_GetError()));
     std::string folder = pref;
     SDL_free(pref);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

@@ -54,7 +54,9 @@ public:
     static void Open(const std::string& folder);
     static SettingsStore& Store();
 
-    static int GetInt(const std::string& key, int defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    static int GetInt(const std::string& key, int defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
     static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
     static bool HasKey(const std::string& key) { return Store().HasKey(key); }
     static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "Host/ComponentRegistry.h"
@@ -40,9 +39,15 @@ public:
 
 void Register() {
     auto& registry = Host::ComponentRegistry::Instance();
-    registry.Register<Mover>("Bench.Mover").Field("steps", &Mover::steps).Field("speed", &Mover::speed);
-    registry.Register<Label>("Bench.Label").Field("text", &Label::text).Field("offset", &Label::offset);
-    registry.Register<Link>("Bench.Link").Field("previous", &Link::previous).Field("mover", &Link::mover);
+    registry.Register<Mover>("Bench.Mover")
+        .Field("steps", &Mover::steps)
+        .Field("speed", &Mover::speed);
+    registry.Register<Label>("Bench.Label")
+        .Field("text", &Label::text)
+        .Field("offset", &Label::offset);
+    registry.Register<Link>("Bench.Link")
+        .Field("previous", &Link::previous)
+        .Field("mover", &Link::mover);
 }
 
 // A scenes folder with "Bench": 200 objects, each with a Mover, a Label and a Link.
@@ -58,7 +63,8 @@ std::string WriteBenchScenes() {
                            {"position", {i, 0, 0}},
                            {"components",
                             {{{"type", "Bench.Mover"}, {"fields", {{"steps", i}, {"speed", 0.5}}}},
-                             {{"type", "Bench.Label"}, {"fields", {{"text", "label " + name}, {"offset", {1, 2, 3}}}}},
+                             {{"type", "Bench.Label"},
+                              {"fields", {{"text", "label " + name}, {"offset", {1, 2, 3}}}}},
                              {{"type", "Bench.Link"}, {"fields", link}}}}});
     }
     std::ofstream(dir + "/Bench.json") << nlohmann::json{{"objects", objects}}.dump();

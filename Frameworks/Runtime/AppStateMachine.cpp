@@ -9,7 +9,8 @@ namespace Brenn::Frameworks {
 
 AppStateMachine::AppStateMachine() : _stateHandler(MakeHandler(*this)) {}
 
-std::shared_ptr<Commons::QueueHandler<std::shared_ptr<IAppState>>> AppStateMachine::MakeHandler(AppStateMachine& self) {
+std::shared_ptr<Commons::QueueHandler<std::shared_ptr<IAppState>>> AppStateMachine::MakeHandler(
+    AppStateMachine& self) {
     return std::make_shared<Commons::QueueHandler<std::shared_ptr<IAppState>>>(
         [&self](std::shared_ptr<IAppState> state) { return self.HandleState(std::move(state)); },
         std::numeric_limits<int>::max(), std::numeric_limits<float>::max());
@@ -22,7 +23,8 @@ const std::set<std::string>& AppStateMachine::sIgnoreAppStateName() {
 
 void AppStateMachine::EnqueueState(std::shared_ptr<IAppState> state) {
     if (!state) throw Host::NullReferenceError();
-    if (!sIgnoreAppStateName().contains(Host::TypeName::ShortOf(*state))) _stateStack.push_back(state);
+    if (!sIgnoreAppStateName().contains(Host::TypeName::ShortOf(*state)))
+        _stateStack.push_back(state);
     _stateHandler->Handle(std::move(state));
 }
 
@@ -32,7 +34,9 @@ void AppStateMachine::BackState() {
     _stateHandler->Handle(_stateStack.back());
 }
 
-bool AppStateMachine::CanBackState() const { return _stateStack.size() > 1; }
+bool AppStateMachine::CanBackState() const {
+    return _stateStack.size() > 1;
+}
 
 Host::Task<> AppStateMachine::HandleState(std::shared_ptr<IAppState> state) {
     if (_currentState) co_await _currentState->Exit();

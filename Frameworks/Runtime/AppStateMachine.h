@@ -41,7 +41,8 @@ private:
     AppStateMachine();
 
     Host::Task<> HandleState(std::shared_ptr<IAppState> state);
-    static std::shared_ptr<Commons::QueueHandler<std::shared_ptr<IAppState>>> MakeHandler(AppStateMachine& self);
+    static std::shared_ptr<Commons::QueueHandler<std::shared_ptr<IAppState>>> MakeHandler(
+        AppStateMachine& self);
 
     static const std::set<std::string>& sIgnoreAppStateName();
 

@@ -15,8 +15,12 @@ void BaseScene::RunSceneFlow() {
     }
 }
 
-Host::Task<> BaseScene::Enter() { return Host::CompletedTask(); }
+Host::Task<> BaseScene::Enter() {
+    return Host::CompletedTask();
+}
 
-Host::Task<> BaseScene::Exit() { return Host::CompletedTask(); }
+Host::Task<> BaseScene::Exit() {
+    return Host::CompletedTask();
+}
 
 }  // namespace Brenn::Frameworks

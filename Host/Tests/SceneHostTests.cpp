@@ -21,7 +21,8 @@ protected:
         RegisterTestComponents();
         Journal().clear();
     }
-    // AddComponent runs OnCreate inside the call, before the tag is set: those two entries read "?".
+    // AddComponent runs OnCreate inside the call, before the tag is set: those two entries read
+    // "?".
     Ref<Recorder> Named(const std::string& objectName, const std::string& tag) {
         auto object = fixture.host.CreateObject(objectName);
         auto r = object->AddComponent<Recorder>();
@@ -77,7 +78,8 @@ TEST_F(SceneHostTest, SceneStartComesBeforeTheFirstFrameAndAddsDuringAFrameStart
         }
     };
     fixture.loop.Step();
-    EXPECT_THAT(Journal(), ElementsAre("a:OnSceneStart", "a:OnFrame", "?:OnCreate", "?:OnActivate"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("a:OnSceneStart", "a:OnFrame", "?:OnCreate", "?:OnActivate"));
     Journal().clear();
     fixture.loop.Step();
     EXPECT_THAT(Journal(), ElementsAre("late:OnSceneStart", "a:OnFrame", "late:OnFrame"));
@@ -98,8 +100,8 @@ TEST_F(SceneHostTest, DestroyInsideAnEventIsCarriedOutWhenItReturns) {
     };
     fixture.loop.Step();
     EXPECT_TRUE(aliveInside);
-    EXPECT_THAT(Journal(), ElementsAre("a:OnFrame", "a:after-destroy", "b:OnDeactivate", "b:OnDestroyed",
-                                       "a:OnDeactivate", "a:OnDestroyed"));
+    EXPECT_THAT(Journal(), ElementsAre("a:OnFrame", "a:after-destroy", "b:OnDeactivate",
+                                       "b:OnDestroyed", "a:OnDeactivate", "a:OnDestroyed"));
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
 }
@@ -110,7 +112,8 @@ TEST_F(SceneHostTest, DestroyingAnObjectTakesItsChildrenAndDeactivatesBeforeDest
     child->Object().SetParent(parent->GameObject());
     Journal().clear();
     Host::Destroy(parent->GameObject());
-    EXPECT_THAT(Journal(), ElementsAre("p:OnDeactivate", "c:OnDeactivate", "p:OnDestroyed", "c:OnDestroyed"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("p:OnDeactivate", "c:OnDeactivate", "p:OnDestroyed", "c:OnDestroyed"));
     EXPECT_FALSE(child);
     EXPECT_TRUE(fixture.host.Objects().empty());
 }
@@ -121,7 +124,8 @@ TEST_F(SceneHostTest, ActiveFlagsDriveActivationAndDeferCreation) {
     auto child = fixture.host.CreateObject("C");
     child->SetParent(parent);
     auto r = child->AddComponent<Recorder>();
-    EXPECT_TRUE(Journal().empty()) << "an inactive object's components are created when it activates";
+    EXPECT_TRUE(Journal().empty())
+        << "an inactive object's components are created when it activates";
     EXPECT_FALSE(child->ActiveInHierarchy());
     parent->SetActive(true);
     EXPECT_THAT(Journal(), ElementsAre("?:OnCreate", "?:OnActivate"));
@@ -181,8 +185,8 @@ TEST_F(SceneHostTest, QuitFocusAndResizeReachActiveComponents) {
     EXPECT_FALSE(fixture.loop.QuitRequested());
     fixture.loop.Step();
     EXPECT_TRUE(fixture.loop.QuitRequested());
-    EXPECT_THAT(Journal(), ElementsAre("a:OnAppFocus(false)", "a:OnLayoutResized", "a:OnSceneStart", "a:OnFrame",
-                                       "a:OnAppQuit"));
+    EXPECT_THAT(Journal(), ElementsAre("a:OnAppFocus(false)", "a:OnLayoutResized", "a:OnSceneStart",
+                                       "a:OnFrame", "a:OnAppQuit"));
 }
 
 TEST_F(SceneHostTest, AFailingEventIsLoggedAndTheOthersGoOn) {
@@ -194,7 +198,8 @@ TEST_F(SceneHostTest, AFailingEventIsLoggedAndTheOthersGoOn) {
     };
     Journal().clear();
     fixture.loop.Step();
-    EXPECT_THAT(Journal(), ElementsAre("a:OnSceneStart", "b:OnSceneStart", "a:OnFrame", "b:OnFrame"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("a:OnSceneStart", "b:OnSceneStart", "a:OnFrame", "b:OnFrame"));
     EXPECT_TRUE(log.Contains("InvalidOperationError: frame failed"));
 }
 
@@ -202,8 +207,9 @@ TEST_F(SceneHostTest, EditorValidateRunsForEveryComponentAlsoInactiveOnes) {
     fixture.host.LoadSceneNow("First");
     Journal().clear();
     fixture.host.RunEditorValidate();
-    EXPECT_THAT(Journal(), ElementsAre("keeper:OnEditorValidate", "a:OnEditorValidate", "b:OnEditorValidate",
-                                       "c:OnEditorValidate", "z:OnEditorValidate"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("keeper:OnEditorValidate", "a:OnEditorValidate", "b:OnEditorValidate",
+                            "c:OnEditorValidate", "z:OnEditorValidate"));
 }
 
 }  // namespace

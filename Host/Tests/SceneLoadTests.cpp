@@ -37,8 +37,9 @@ TEST_F(SceneLoadTest, LoadBuildsTheTreeThenCreatesAndActivatesComponentByCompone
     fixture.host.LoadSceneNow("First");
     EXPECT_EQ(fixture.host.ActiveSceneName(), "First");
     EXPECT_EQ(Host::SceneManager::ActiveSceneName(), "First");
-    EXPECT_THAT(Journal(), ElementsAre("keeper:OnCreate", "keeper:OnActivate", "a:OnCreate", "a:OnActivate",
-                                       "b:OnCreate", "b:OnActivate", "c:OnCreate", "c:OnActivate"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("keeper:OnCreate", "keeper:OnActivate", "a:OnCreate", "a:OnActivate",
+                            "b:OnCreate", "b:OnActivate", "c:OnCreate", "c:OnActivate"));
     auto child = Find("Child");
     ASSERT_TRUE(child);
     EXPECT_TRUE(child->Parent() == Find("Root"));
@@ -54,7 +55,8 @@ TEST_F(SceneLoadTest, ADisabledComponentIsCreatedButActivatesAndStartsOnlyOnceEn
     EXPECT_THAT(Journal(), ElementsAre("d:OnCreate"));
     Find("Off")->GetComponent<Recorder>()->SetEnabled(true);
     fixture.loop.Step();
-    EXPECT_THAT(Journal(), ElementsAre("d:OnCreate", "d:OnActivate", "d:OnSceneStart", "d:OnFrame"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("d:OnCreate", "d:OnActivate", "d:OnSceneStart", "d:OnFrame"));
 }
 
 TEST_F(SceneLoadTest, AKeptObjectSurvivesWhileEverythingElseIsDeactivatedThenDestroyed) {
@@ -66,9 +68,10 @@ TEST_F(SceneLoadTest, AKeptObjectSurvivesWhileEverythingElseIsDeactivatedThenDes
 
     fixture.host.LoadSceneNow("Second");
 
-    EXPECT_THAT(Journal(), ElementsAre("a:OnDeactivate", "b:OnDeactivate", "c:OnDeactivate", "a:OnDestroyed",
-                                       "b:OnDestroyed", "c:OnDestroyed", "n1:OnCreate", "n1:OnActivate",
-                                       "n2:OnCreate", "n2:OnActivate"));
+    EXPECT_THAT(Journal(),
+                ElementsAre("a:OnDeactivate", "b:OnDeactivate", "c:OnDeactivate", "a:OnDestroyed",
+                            "b:OnDestroyed", "c:OnDestroyed", "n1:OnCreate", "n1:OnActivate",
+                            "n2:OnCreate", "n2:OnActivate"));
     EXPECT_TRUE(keeper);
     EXPECT_EQ(keeper->SceneName(), "DontDestroyOnLoad");
     EXPECT_FALSE(root);
@@ -121,14 +124,21 @@ struct BadScene {
 
 TEST_F(SceneLoadTest, BadSceneDataFailsTheLoadAndLeavesTheRunningSceneAsItWas) {
     const std::vector<BadScene> cases = {
-        {"Broken", {"Broken.json", "object 'Board'", "component 'Tests.Fields'", "field 'count'", "expected a whole number"}},
+        {"Broken",
+         {"Broken.json", "object 'Board'", "component 'Tests.Fields'", "field 'count'",
+          "expected a whole number"}},
         {"NotJson", {"NotJson.json", "not valid JSON"}},
-        {"BadType", {"BadType.json", "object 'Board'", "component 'Tests.NoSuchView'", "unknown component type"}},
-        {"BadField", {"object 'Board'", "component 'Tests.Fields'", "field 'cuont'", "unknown field (fields: count,"}},
+        {"BadType",
+         {"BadType.json", "object 'Board'", "component 'Tests.NoSuchView'",
+          "unknown component type"}},
+        {"BadField",
+         {"object 'Board'", "component 'Tests.Fields'", "field 'cuont'",
+          "unknown field (fields: count,"}},
         {"WrongKind", {"field 'place'", "expected an array of 2 or 3 numbers"}},
         {"BadReference", {"field 'target'", "no object 'Nowhere'"}},
         {"BadComponentReference", {"field 'counter'", "object 'Plain' has no component"}},
-        {"BadMethod", {"field 'onValue[0]'", "unknown method 'Explode' of Tests.Counter (methods: Add, Bump)"}},
+        {"BadMethod",
+         {"field 'onValue[0]'", "unknown method 'Explode' of Tests.Counter (methods: Add, Bump)"}},
         {"BadEventArgument", {"field 'onValue[0]'", "'Bump' does not take one fixed argument"}},
         {"BadKey", {"object 'Board'", "unknown key 'positon'"}},
         {"BadParent", {"object 'Child'", "unknown parent 'Later'"}},
@@ -211,9 +221,11 @@ TEST_F(SceneLoadTest, InstantiateCopiesTheTreeAndPointsInnerReferencesAtTheCopie
     EXPECT_EQ(copy->Object().LocalPosition(), (Host::Vector3{5, 0, 0}));
     ASSERT_EQ(copy->Object().ChildCount(), 1u);
     auto copiedPart = copy->Object().GetChild(0);
-    EXPECT_TRUE(copy->target == copiedPart) << "a reference inside the copied tree follows the copy";
+    EXPECT_TRUE(copy->target == copiedPart)
+        << "a reference inside the copied tree follows the copy";
     EXPECT_FALSE(copy->target == original->target);
-    EXPECT_TRUE(copy->counter == Find("Outside")->GetComponent<Counter>()) << "a reference outside stays";
+    EXPECT_TRUE(copy->counter == Find("Outside")->GetComponent<Counter>())
+        << "a reference outside stays";
     EXPECT_THAT(Journal(), ElementsAre("t:OnCreate", "t:OnActivate"));
     EXPECT_EQ(copy->Object().SceneName(), "Clone");
     EXPECT_THROW(Host::Instantiate(Ref<Fields>(), list), Host::ArgumentNullError);

@@ -30,7 +30,9 @@ protected:
     ~SettingsTest() override { fs::remove_all(folder_); }
 
     std::string Path() const { return folder_ + "/settings.json"; }
-    void WriteFile(const std::string& text) const { std::ofstream(Path(), std::ios::binary) << text; }
+    void WriteFile(const std::string& text) const {
+        std::ofstream(Path(), std::ios::binary) << text;
+    }
     static std::string ReadFile(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -97,8 +99,10 @@ TEST_F(SettingsTest, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewFileWhole) {
         Host::Testing::LogCapture log;
         SettingsStore afterCrash(folder_);
         EXPECT_EQ(afterCrash.GetInt("HighScore"), c.expected);
-        EXPECT_EQ(log.Count(Host::LogType::Warning), 0u) << "the file is whole, never reported damaged";
-        EXPECT_EQ(Files(), (std::vector<fs::path>{"settings.json"})) << "a leftover temporary file is cleared";
+        EXPECT_EQ(log.Count(Host::LogType::Warning), 0u)
+            << "the file is whole, never reported damaged";
+        EXPECT_EQ(Files(), (std::vector<fs::path>{"settings.json"}))
+            << "a leftover temporary file is cleared";
     }
 }
 
@@ -110,8 +114,12 @@ TEST_F(SettingsTest, AHalfWrittenTemporaryFileFromACrashIsIgnored) {
 }
 
 TEST_F(SettingsTest, ADamagedFileIsSetAsideReportedAndReplacedByDefaults) {
-    const char* damaged[] = {"{\"HighScore\": 12", "", "[1, 2]", "{\"HighScore\": \"ten\"}",
-                             "{\"HighScore\": 1.5}", "{\"HighScore\": 99999999999}"};
+    const char* damaged[] = {"{\"HighScore\": 12",
+                             "",
+                             "[1, 2]",
+                             "{\"HighScore\": \"ten\"}",
+                             "{\"HighScore\": 1.5}",
+                             "{\"HighScore\": 99999999999}"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         fs::remove_all(folder_);
@@ -164,7 +172,8 @@ TEST_F(SettingsTest, TheDataFolderComesFromTheOptionThenTheEnvironmentThenTheXdg
     ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
     EXPECT_EQ(Host::Settings::DataFolder(), folder_ + "/blockfall");
 
-    oldData ? ::setenv("BLOCKFALL_DATA_DIR", savedData.c_str(), 1) : ::unsetenv("BLOCKFALL_DATA_DIR");
+    oldData ? ::setenv("BLOCKFALL_DATA_DIR", savedData.c_str(), 1)
+            : ::unsetenv("BLOCKFALL_DATA_DIR");
     oldXdg ? ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
 }
 

@@ -68,7 +68,9 @@ public:
 inline void RegisterTestComponents() {
     auto& registry = Host::ComponentRegistry::Instance();
     registry.Register<Recorder>("Tests.Recorder").Field("tag", &Recorder::tag);
-    registry.Register<Counter>("Tests.Counter").Method("Add", &Counter::Add).Method("Bump", &Counter::Bump);
+    registry.Register<Counter>("Tests.Counter")
+        .Method("Add", &Counter::Add)
+        .Method("Bump", &Counter::Bump);
     registry.Register<Fields>("Tests.Fields")
         .Field("count", &Fields::count)
         .Field("speed", &Fields::speed)

@@ -8,11 +8,11 @@
 // clones at once inside its call, so the clones stand in call order while their loading may
 // complete in any order. A subclass registers the two fields with RegisterFields.
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <type_traits>
-
-#include <fmt/format.h>
 
 #include "Commons/Runtime/Components/IDataView.h"
 #include "Commons/Runtime/Log.h"
@@ -45,9 +45,10 @@ public:
     Host::Task<> AddItem(TItem item) {
         const Host::Ref<Host::SceneObject> parent = container ? container : GameObject();
         const Host::Ref<DataView<>> clone = Host::Instantiate(itemViewTemplate, parent);
-        const Host::Ref<DataView<>> named = ObjectEx::Also(clone, [this](const Host::Ref<DataView<>>& view) {
-            if (view) view->Object().SetName(itemViewTemplate->Name());
-        });
+        const Host::Ref<DataView<>> named =
+            ObjectEx::Also(clone, [this](const Host::Ref<DataView<>>& view) {
+                if (view) view->Object().SetName(itemViewTemplate->Name());
+            });
         Host::Ref<DataView<TItem>> itemView;
         if (named) itemView = named->template GetComponent<DataView<TItem>>();
         if (!clone || !named || !itemView) throw Host::NullReferenceError("itemView not found");
@@ -57,7 +58,8 @@ public:
     // Registers the adapter's fields for a subclass Self: "container" and "itemViewTemplate".
     template <class Self>
     static void RegisterFields(Host::ComponentTypeBuilder<Self>& type) {
-        type.Field("container", &ListAdapter<>::container).Field("itemViewTemplate", &ListAdapter::itemViewTemplate);
+        type.Field("container", &ListAdapter<>::container)
+            .Field("itemViewTemplate", &ListAdapter::itemViewTemplate);
     }
 
 protected:
@@ -65,7 +67,8 @@ protected:
     void OnEditorValidate() override {
         if (!itemViewTemplate) return;
         if (!itemViewTemplate->template GetComponent<DataView<TItem>>()) {
-            Log::E(fmt::format("{0}必顿实现DataView<{1}>", itemViewTemplate->Name(), ItemTypeName()));
+            Log::E(
+                fmt::format("{0}必顿实现DataView<{1}>", itemViewTemplate->Name(), ItemTypeName()));
             itemViewTemplate = nullptr;
         }
     }
@@ -85,7 +88,9 @@ private:
         using type = U;
     };
     // The short class name of TItem (of the pointed-to class for a shared object).
-    static std::string ItemTypeName() { return Host::TypeName::Short<typename Pointee<TItem>::type>(); }
+    static std::string ItemTypeName() {
+        return Host::TypeName::Short<typename Pointee<TItem>::type>();
+    }
 };
 
 }  // namespace Brenn::Commons::Components

@@ -67,7 +67,8 @@ TEST_F(ListAdapterTest, WithoutAContainerTheCloneGoesUnderTheAdapterNamedAsTheTe
 
 TEST_F(ListAdapterTest, ClonesStandUnderTheContainerInCallOrder) {
     auto list = List("List");
-    std::vector<Item> items{std::make_shared<ItemData>(ItemData{1}), std::make_shared<ItemData>(ItemData{2}),
+    std::vector<Item> items{std::make_shared<ItemData>(ItemData{1}),
+                            std::make_shared<ItemData>(ItemData{2}),
                             std::make_shared<ItemData>(ItemData{3})};
     for (const auto& item : items) list->AddItem(item).Forget();
     auto container = Find("Container");

@@ -75,7 +75,8 @@ TEST_F(SceneStackerTest, TheLoadCompletesOnALaterFrameAndAnUnknownNameFailsAfter
     fixture.host.LoadSceneNow("A");
     auto load = SceneStacker::LoadSceneAsync("B");
     EXPECT_FALSE(load.IsCompleted());
-    EXPECT_EQ(SceneStacker::SceneStack(), (Names{"A", "B"})) << "the stack is updated before the load completes";
+    EXPECT_EQ(SceneStacker::SceneStack(), (Names{"A", "B"}))
+        << "the stack is updated before the load completes";
 
     auto unknown = SceneStacker::LoadSceneAsync("Nowhere");
     EXPECT_TRUE(unknown.IsFaulted());

@@ -105,7 +105,8 @@ TEST_F(SingleInstanceTest, AnInstanceFoundBeforeItsOwnCreateIsStoredButNotKept) 
     ASSERT_TRUE(found);
     EXPECT_EQ(found->Name(), "SoloHere");
     EXPECT_TRUE(Solo::Instance() == found);
-    EXPECT_FALSE(found->Object().IsKeptAcrossLoads()) << "neither Instance nor the later OnCreate keeps it";
+    EXPECT_FALSE(found->Object().IsKeptAcrossLoads())
+        << "neither Instance nor the later OnCreate keeps it";
     EXPECT_EQ(CountNamed("Tests.Solo"), 0u);
     fixture.host.LoadSceneNow("Plain");
     EXPECT_FALSE(found);

@@ -36,7 +36,8 @@ Host::Task<> SceneStacker::LoadSceneAsync(std::string sceneName) {
     auto& state = State();
     auto operation = Host::SceneManager::LoadSceneAsync(sceneName);
     auto& stack = state.sSceneStack;
-    if (auto it = std::find(stack.begin(), stack.end(), sceneName); it != stack.end()) stack.erase(it);
+    if (auto it = std::find(stack.begin(), stack.end(), sceneName); it != stack.end())
+        stack.erase(it);
     if (!state.sIgnoreSceneName.contains(sceneName)) stack.push_back(sceneName);
     co_await operation;
 }
@@ -48,10 +49,16 @@ Host::Task<> SceneStacker::BackSceneAsync() {
     co_await Host::SceneManager::LoadSceneAsync(stack.back());
 }
 
-bool SceneStacker::CanBackScene() { return State().sSceneStack.size() > 1; }
+bool SceneStacker::CanBackScene() {
+    return State().sSceneStack.size() > 1;
+}
 
-const std::vector<std::string>& SceneStacker::SceneStack() { return State().sSceneStack; }
+const std::vector<std::string>& SceneStacker::SceneStack() {
+    return State().sSceneStack;
+}
 
-void SceneStacker::ResetForTesting() { Slot().reset(); }
+void SceneStacker::ResetForTesting() {
+    Slot().reset();
+}
 
 }  // namespace Brenn::Commons::Transitions

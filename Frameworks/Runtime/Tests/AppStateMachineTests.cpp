@@ -62,7 +62,8 @@ protected:
         Host::TypeName::Register<RecordingState>("Tests.RecordingState");
         Host::TypeName::Register<SplashAppState>("Tests.Splashes.SplashAppState");
         Brenn::Frameworks::RegisterComponentTypes();
-        Host::ComponentRegistry::Instance().Register<FirstStateProvider>("Tests.FirstStateProvider");
+        Host::ComponentRegistry::Instance().Register<FirstStateProvider>(
+            "Tests.FirstStateProvider");
         machine.ResetForTesting();
         Journal().clear();
     }
@@ -89,11 +90,12 @@ TEST_F(AppStateMachineTest, BackExitsTheTopAndEntersTheStateBelowAgain) {
     machine.BackState();
     EXPECT_THAT(machine.StateStack(), ElementsAre(a));
     EXPECT_EQ(machine.CurrentState(), a);
-    EXPECT_THAT(Journal(), ElementsAre("A.Enter", "A.Entered", "A.Exit", "B.Enter", "B.Entered", "B.Exit",
-                                       "A.Enter", "A.Entered"));
+    EXPECT_THAT(Journal(), ElementsAre("A.Enter", "A.Entered", "A.Exit", "B.Enter", "B.Entered",
+                                       "B.Exit", "A.Enter", "A.Entered"));
     EXPECT_FALSE(machine.CanBackState());
     machine.BackState();
-    EXPECT_THAT(machine.StateStack(), ElementsAre(a)) << "the stack never empties through BackState";
+    EXPECT_THAT(machine.StateStack(), ElementsAre(a))
+        << "the stack never empties through BackState";
 }
 
 TEST_F(AppStateMachineTest, ASplashStateIsEnteredButNeverStacked) {
@@ -111,7 +113,8 @@ TEST_F(AppStateMachineTest, ASplashStateIsEnteredButNeverStacked) {
     Journal().clear();
     machine.BackState();
     EXPECT_THAT(machine.StateStack(), ElementsAre(a));
-    EXPECT_THAT(Journal(), ElementsAre("S.Exit", "A.Enter", "A.Entered")) << "B is removed, S exited";
+    EXPECT_THAT(Journal(), ElementsAre("S.Exit", "A.Enter", "A.Entered"))
+        << "B is removed, S exited";
 }
 
 TEST_F(AppStateMachineTest, AChangeRequestedDuringAnEnterWaitsForItButStacksAtOnce) {

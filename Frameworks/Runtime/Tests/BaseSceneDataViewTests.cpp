@@ -75,7 +75,8 @@ TEST_F(BaseSceneDataViewTest, ADataViewIsUnboundBoundAtOnceAndUnboundAgain) {
     auto unload = view->UnloadData();
     EXPECT_TRUE(unload.IsCompletedSuccessfully());
     EXPECT_EQ(view->Data(), nullptr);
-    EXPECT_THAT(view->dataDuringUnload, ElementsAre(false, true)) << "the override reads Data before the base clears it";
+    EXPECT_THAT(view->dataDuringUnload, ElementsAre(false, true))
+        << "the override reads Data before the base clears it";
 }
 
 TEST_F(BaseSceneDataViewTest, RunSceneFlowReturnsBeforeAWaitingEnterFinishes) {

@@ -5,14 +5,20 @@
 
 namespace Host::Backends {
 
-HeadlessBackend::HeadlessBackend(Vector2Int size) { Create(size); }
+HeadlessBackend::HeadlessBackend(Vector2Int size) {
+    Create(size);
+}
 
-HeadlessBackend::~HeadlessBackend() { Release(); }
+HeadlessBackend::~HeadlessBackend() {
+    Release();
+}
 
 void HeadlessBackend::Create(Vector2Int size) {
     if (size.x <= 0 || size.y <= 0) throw ArgumentOutOfRangeError("size");
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface_) throw InvalidOperationError(std::string("No surface for the headless backend: ") + SDL_GetError());
+    if (!surface_)
+        throw InvalidOperationError(std::string("No surface for the headless backend: ") +
+                                    SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
         const std::string reason = SDL_GetError();
@@ -57,6 +63,8 @@ void HeadlessBackend::BeginFrame() {
     SDL_RenderClear(renderer_);
 }
 
-void HeadlessBackend::Present() { SDL_RenderPresent(renderer_); }
+void HeadlessBackend::Present() {
+    SDL_RenderPresent(renderer_);
+}
 
 }  // namespace Host::Backends

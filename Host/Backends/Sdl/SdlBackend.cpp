@@ -7,22 +7,25 @@ namespace Host::Backends {
 
 SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw InvalidOperationError(std::string("No display for the game window: ") + SDL_GetError());
+        throw InvalidOperationError(std::string("No display for the game window: ") +
+                                    SDL_GetError());
     }
     // Without a display SDL falls back to drivers that show nothing; only use them when asked to.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw InvalidOperationError("No display for the game window (SDL found only its '" + driver + "' driver)");
+        throw InvalidOperationError("No display for the game window (SDL found only its '" +
+                                    driver + "' driver)");
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw InvalidOperationError("The game window could not be opened: " + reason);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         const std::string reason = SDL_GetError();
@@ -80,6 +83,8 @@ void SdlBackend::BeginFrame() {
     SDL_RenderClear(renderer_);
 }
 
-void SdlBackend::Present() { SDL_RenderPresent(renderer_); }
+void SdlBackend::Present() {
+    SDL_RenderPresent(renderer_);
+}
 
 }  // namespace Host::Backends

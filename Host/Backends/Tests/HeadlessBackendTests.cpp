@@ -50,8 +50,9 @@ TEST(HeadlessBackendTest, InjectedEventsReachTheHostAtTheNextPump) {
     EXPECT_EQ(backend.Surface()->w, 960);
     EXPECT_EQ(Host::Screen::width(), 960);
     EXPECT_EQ(Host::Screen::height(), 540);
-    EXPECT_EQ(HostTests::Journal(), (std::vector<std::string>{"r:OnLayoutResized", "r:OnAppFocus(false)", "r:OnFrame",
-                                                             "r:OnAppQuit"}));
+    EXPECT_EQ(HostTests::Journal(),
+              (std::vector<std::string>{"r:OnLayoutResized", "r:OnAppFocus(false)", "r:OnFrame",
+                                        "r:OnAppQuit"}));
     EXPECT_TRUE(fixture.loop.QuitRequested());
 }
 
