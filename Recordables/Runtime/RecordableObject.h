@@ -17,7 +17,8 @@
 //
 // On an object never recorded: Previous, Current and Next give null, Undoable, Redoable and
 // Resetable give false, and Collect calls its action at once with (null, null, null). Undo, Redo
-// and Reset to a turn without a record throw InvalidOperationError and change nothing.
+// and Reset to a turn without a record throw InvalidOperationError and change nothing (a nest
+// without that record throws once its owner has been restored).
 
 #include <memory>
 #include <optional>
