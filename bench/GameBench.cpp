@@ -163,4 +163,15 @@ BENCHMARK(BM_BytesRetainedPerTurn)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The timed batches allocate and free megabytes at a time; glibc would hand the freed top of the
+// heap back to the system after each batch and fault it in again during the next timed one, which
+// measures the kernel rather than the board. Keep freed memory for reuse instead.
+int main(int argc, char** argv) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
