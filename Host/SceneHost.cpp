@@ -142,6 +142,12 @@ void SceneHost::InstallScene(std::vector<std::unique_ptr<SceneObject>> staged,
     }
     DestroyObjectsNow(leaving);
 
+    InstallAll(std::move(staged), scene);
+}
+
+// Installs staged objects into `scene`, then runs each component's creation and activation in
+// order; a component destroyed by an earlier one's callbacks is skipped.
+void SceneHost::InstallAll(std::vector<std::unique_ptr<SceneObject>> staged, int scene) {
     std::vector<Ref<SceneObject>> installed;
     installed.reserve(staged.size());
     for (auto& object : staged) installed.emplace_back(&Install(std::move(object), scene));
@@ -366,16 +372,7 @@ Ref<SceneObject> SceneHost::Instantiate(const Ref<SceneObject>& original,
         scene = p->scene_;
     }
     Ref<SceneObject> result(root);
-    std::vector<Ref<SceneObject>> installed;
-    for (auto& object : staged) installed.emplace_back(&Install(std::move(object), scene));
-    for (const auto& object : installed) {
-        if (!object) continue;
-        std::vector<Ref<Component>> components;
-        for (const auto& c : object->components_) components.emplace_back(c.get());
-        for (const auto& c : components) {
-            if (Component* component = c.Get()) Refresh(*component);
-        }
-    }
+    InstallAll(std::move(staged), scene);
     return result;
 }
 

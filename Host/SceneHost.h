@@ -154,6 +154,7 @@ private:
                 const detail::ComponentOps& ops);
     std::unique_ptr<SceneObject> NewObject(std::string name);
     SceneObject& Install(std::unique_ptr<SceneObject> object, int scene);
+    void InstallAll(std::vector<std::unique_ptr<SceneObject>> staged, int scene);
     void InstallScene(std::vector<std::unique_ptr<SceneObject>> staged, const std::string& name);
     std::shared_ptr<LoadState> QueueLoad(const std::string& name);
     void RunPendingLoads();
