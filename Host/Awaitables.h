@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -32,8 +33,8 @@ Task<> WhenAll(Tasks... tasks) {
 }
 
 // The producer side of a task, for callback-based work: whoever holds the source completes the
-// task once. A waiting coroutine resumes inside the completing call when that call runs inside the
-// loop, else at the next frame update.
+// task once. A waiting coroutine resumes inside the completing call when that call runs on the
+// main thread inside the loop, else at the next frame update. Completing is safe from any thread.
 template <class T = void>
 class TaskCompletionSource {
 public:
@@ -43,15 +44,17 @@ public:
 
     template <class... U>
     bool TrySetResult(U&&... value) {
+        std::unique_lock lock(state_->mutex);
         if (state_->done) return false;
         if constexpr (!std::is_void_v<T>) state_->value.emplace(std::forward<U>(value)...);
-        Complete();
+        Complete(lock);
         return true;
     }
     bool TrySetException(std::exception_ptr error) {
+        std::unique_lock lock(state_->mutex);
         if (state_->done) return false;
         state_->error = std::move(error);
-        Complete();
+        Complete(lock);
         return true;
     }
     bool TrySetCanceled() {
@@ -69,6 +72,7 @@ public:
 
 private:
     struct State {
+        std::mutex mutex;
         bool done = false;
         std::optional<std::conditional_t<std::is_void_v<T>, std::monostate, T>> value;
         std::exception_ptr error;
@@ -77,10 +81,14 @@ private:
     };
     struct Awaiter {
         State* state;
-        bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) {
+        bool await_ready() const noexcept { return false; }
+        // Resumes at once (returns false) when the source completed meanwhile.
+        bool await_suspend(std::coroutine_handle<> h) {
+            std::lock_guard lock(state->mutex);
+            if (state->done) return false;
             state->waiter = h;
             state->epoch = Scheduler::Instance().Epoch();
+            return true;
         }
         void await_resume() const {}
     };
@@ -96,12 +104,12 @@ private:
         }
     }
 
-    void Complete() {
+    void Complete(std::unique_lock<std::mutex>& lock) {
         state_->done = true;
         auto waiter = std::exchange(state_->waiter, {});
-        if (waiter && state_->epoch == Scheduler::Instance().Epoch()) {
-            Scheduler::Instance().Resume(waiter);
-        }
+        const auto epoch = state_->epoch;
+        lock.unlock();
+        if (waiter) Scheduler::Instance().Resume(waiter, epoch);
     }
 
     std::shared_ptr<State> state_;

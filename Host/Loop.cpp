@@ -18,6 +18,7 @@ Loop::Loop(ClockKind clock) : kind_(clock) {
     auto& scheduler = Scheduler::Instance();
     scheduler.Clock() = FrameClock{};
     scheduler.SetVirtualRealtime(clock == ClockKind::Virtual);
+    scheduler.SetMainThread();
     HostLog::SetMainThread();
 }
 

@@ -30,7 +30,13 @@ void Scheduler::WaitUntil(std::function<bool()> predicate, std::coroutine_handle
 
 void Scheduler::WaitFixedUpdate(std::coroutine_handle<> h) { fixedUpdate_.push_back(h); }
 
-void Scheduler::Resume(std::coroutine_handle<> h) {
+void Scheduler::Resume(std::coroutine_handle<> h, std::uint64_t epoch) {
+    if (!OnMainThread()) {
+        std::lock_guard lock(crossThreadMutex_);
+        crossThreadPosted_.emplace_back(h, epoch);
+        return;
+    }
+    if (epoch != epoch_) return;
     if (inLoop_) {
         h.resume();
     } else {
@@ -44,6 +50,13 @@ void Scheduler::RunUpdateContinuations() {
 
     auto posted = std::move(posted_);
     posted_.clear();
+    {
+        std::lock_guard lock(crossThreadMutex_);
+        for (const auto& [h, postedEpoch] : crossThreadPosted_) {
+            if (postedEpoch == epoch_) posted.push_back(h);
+        }
+        crossThreadPosted_.clear();
+    }
     for (auto h : posted) {
         if (epoch_ != epoch) return;
         h.resume();
@@ -151,6 +164,10 @@ void Scheduler::Unregister(detail::PromiseBase* p) {
 void Scheduler::Shutdown() {
     ++epoch_;
     posted_.clear();
+    {
+        std::lock_guard lock(crossThreadMutex_);
+        crossThreadPosted_.clear();
+    }
     delays_.clear();
     waitUntils_.clear();
     nextFrame_.clear();

@@ -11,6 +11,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Host/Clock.h"
@@ -41,8 +43,14 @@ public:
     void WaitDelay(Nanoseconds duration, std::coroutine_handle<> h);
     void WaitUntil(std::function<bool()> predicate, std::coroutine_handle<> h);
     void WaitFixedUpdate(std::coroutine_handle<> h);
-    // Resumes h now when inside the loop, else at the next update phase.
-    void Resume(std::coroutine_handle<> h);
+    // Resumes h now when called on the main thread inside the loop, else at the next update phase
+    // (safe from any thread; `epoch` is the Epoch() at which h started waiting, and a resumption of
+    // an older epoch is dropped).
+    void Resume(std::coroutine_handle<> h, std::uint64_t epoch);
+
+    // The thread on which tasks resume; the loop sets it to the thread that made it.
+    void SetMainThread() { mainThread_ = std::this_thread::get_id(); }
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // Update phase: posted resumptions, delays, wait-untils, next-frame waiters, in that order.
     void RunUpdateContinuations();
@@ -82,6 +90,9 @@ private:
     bool inLoop_ = false;
     std::uint64_t epoch_ = 0;
     std::vector<std::coroutine_handle<>> posted_;
+    std::mutex crossThreadMutex_;
+    std::vector<std::pair<std::coroutine_handle<>, std::uint64_t>> crossThreadPosted_;
+    std::thread::id mainThread_ = std::this_thread::get_id();
     std::vector<Timed> delays_;
     std::vector<Conditional> waitUntils_;
     std::vector<Framed> nextFrame_;

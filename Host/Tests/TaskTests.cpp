@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Host/Awaitables.h"
@@ -73,6 +74,21 @@ TEST_F(TaskTest, CompletionSourceInsideTheLoopResumesInsideTheCompletingCall) {
     auto c = completer();
     loop.Step();
     EXPECT_EQ(trace, (std::vector<std::string>{"resumed", "completer goes on"}));
+}
+
+TEST_F(TaskTest, CompletionFromAnotherThreadResumesOnTheMainThreadAtTheNextUpdate) {
+    TaskCompletionSource<int> source;
+    std::thread::id resumedOn;
+    int got = 0;
+    auto waiter = StartTask([&]() -> Task<> {
+        got = co_await source.GetTask();
+        resumedOn = std::this_thread::get_id();
+    });
+    std::thread([&] { source.SetResult(9); }).join();
+    EXPECT_EQ(got, 0);
+    loop.Step();
+    EXPECT_EQ(got, 9);
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
 TEST_F(TaskTest, FailureAndCancellationPropagateThroughAwaits) {
