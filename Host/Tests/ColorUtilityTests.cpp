@@ -64,7 +64,7 @@ TEST(ColorUtilityTest, FormatsRoundingHalvesToEvenAndClamping) {
         {{1, 0, 0, 1}, "FF0000FF"},
         {{0.5f, 0.5f, 0.5f, 1}, "808080FF"},  // 127.5 goes to the even 128
         {{2, -1, 0, 0}, "FF000000"},
-        {{0.25f, 0.75f, 0, 1}, "40BF00FF"},   // 63.75 and 191.25 go to the nearest
+        {{0.25f, 0.75f, 0, 1}, "40BF00FF"},  // 63.75 and 191.25 go to the nearest
         {{nan, 1, nan, 1}, "00FF00FF"},
     };
     for (const auto& c : cases) {
@@ -76,7 +76,8 @@ TEST(ColorUtilityTest, FormatsRoundingHalvesToEvenAndClamping) {
 TEST(ColorUtilityTest, FormattedTextParsesBackToTheSameBytes) {
     const Color original = Bytes(0x12, 0xAB, 0x7F, 0x80);
     Color parsed;
-    ASSERT_TRUE(ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA(original), parsed));
+    ASSERT_TRUE(
+        ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA(original), parsed));
     EXPECT_EQ(parsed, original);
 }
 
