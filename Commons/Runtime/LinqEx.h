@@ -1,0 +1,46 @@
+#pragma once
+// The first matching element of a sequence of plain values, as an optional.
+
+#include <concepts>
+#include <functional>
+#include <optional>
+#include <ranges>
+#include <type_traits>
+#include <utility>
+
+namespace Brenn::Commons::LinqEx {
+
+namespace detail {
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+}  // namespace detail
+
+// The first element of `source`, or empty for an empty sequence.
+template <std::ranges::input_range R>
+std::optional<std::ranges::range_value_t<R>> FirstOrNull(R&& source) {
+    using T = std::ranges::range_value_t<R>;
+    static_assert(!detail::IsOptional<T>::value, "FirstOrNull takes plain values, not optionals");
+    for (auto&& element : source) return T(element);
+    return std::nullopt;
+}
+
+// The first element of `source` for which `predicate` is true; empty when none qualifies. An
+// empty predicate (a null function) accepts every element. A failure of the predicate passes to
+// the caller.
+template <std::ranges::input_range R, class F>
+requires std::predicate < F&, const std::ranges::range_value_t<R>
+& > std::optional<std::ranges::range_value_t<R>> FirstOrNull(R&& source, F&& predicate) {
+    using T = std::ranges::range_value_t<R>;
+    static_assert(!detail::IsOptional<T>::value, "FirstOrNull takes plain values, not optionals");
+    if constexpr (std::is_constructible_v<bool, const std::remove_cvref_t<F>&>) {
+        if (!static_cast<bool>(predicate)) return FirstOrNull(std::forward<R>(source));
+    }
+    for (auto&& element : source) {
+        if (std::invoke(predicate, std::as_const(element))) return T(element);
+    }
+    return std::nullopt;
+}
+
+}  // namespace Brenn::Commons::LinqEx
