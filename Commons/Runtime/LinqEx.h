@@ -15,6 +15,12 @@ template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+
+// A predicate on the elements of the range R.
+// clang-format off
+template <class F, class R>
+concept PredicateOn = std::predicate<F&, const std::ranges::range_value_t<R>&>;
+// clang-format on
 }  // namespace detail
 
 // The first element of `source`, or empty for an empty sequence.
@@ -29,9 +35,8 @@ std::optional<std::ranges::range_value_t<R>> FirstOrNull(R&& source) {
 // The first element of `source` for which `predicate` is true; empty when none qualifies. An
 // empty predicate (a null function) accepts every element. A failure of the predicate passes to
 // the caller.
-template <std::ranges::input_range R, class F>
-requires std::predicate < F&, const std::ranges::range_value_t<R>
-& > std::optional<std::ranges::range_value_t<R>> FirstOrNull(R&& source, F&& predicate) {
+template <std::ranges::input_range R, detail::PredicateOn<R> F>
+std::optional<std::ranges::range_value_t<R>> FirstOrNull(R&& source, F&& predicate) {
     using T = std::ranges::range_value_t<R>;
     static_assert(!detail::IsOptional<T>::value, "FirstOrNull takes plain values, not optionals");
     if constexpr (std::is_constructible_v<bool, const std::remove_cvref_t<F>&>) {

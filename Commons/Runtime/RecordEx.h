@@ -9,11 +9,14 @@
 
 namespace Brenn::Commons::RecordEx {
 
+// True when T is a record type; decided at compile time.
 template <class T>
 constexpr bool IsRecordType() {
-    return requires(T & t) {
+    // clang-format off
+    return requires(T& t) {
         { t.Clone() } -> std::same_as<T>;
     };
+    // clang-format on
 }
 
 }  // namespace Brenn::Commons::RecordEx

@@ -10,6 +10,15 @@
 
 namespace Brenn::Commons::RequireEx {
 
+namespace detail {
+// Default-constructible types that cannot point at nothing.
+// clang-format off
+template <class T>
+concept PlainValue = std::default_initializable<T> && !std::is_pointer_v<T> &&
+                     !requires(const T& t) { t == nullptr; };
+// clang-format on
+}  // namespace detail
+
 // The set `data` holds; when it holds none, a new empty set is stored in it first.
 template <class T>
 std::shared_ptr<std::unordered_set<T>> RequireOrEmpty(
@@ -35,8 +44,8 @@ std::shared_ptr<T> RequireOrNew(std::shared_ptr<T>& data) {
 }
 
 // A plain value is never none: its value is returned and nothing is created.
-template <std::default_initializable T>
-requires(!std::is_pointer_v<T> && !requires(const T& t) { t == nullptr; }) T RequireOrNew(T& data) {
+template <detail::PlainValue T>
+T RequireOrNew(T& data) {
     return data;
 }
 

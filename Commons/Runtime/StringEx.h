@@ -44,15 +44,25 @@ void AppendText(std::string& out, const E& element) {
     }
 }
 
+// A sequence of characters. A character array (a literal) goes to the string_view overload
+// instead, so that its closing zero is not taken for a character.
+// clang-format off
+template <class R>
+concept CharSequence = std::ranges::input_range<R> &&
+                       std::same_as<std::ranges::range_value_t<R>, char> &&
+                       !std::is_array_v<std::remove_cvref_t<R>>;
+// clang-format on
+
+template <class R>
+concept TextSequence = std::ranges::input_range<R> && TextElement<std::ranges::range_value_t<R>>;
+
 }  // namespace detail
 
 // The characters of `enumerable`, each as a text of its own, joined with `separator` between
 // neighbours ("abc" with "-" gives "a-b-c"). A UTF-8 sequence counts as one character: the
 // separator never lands inside a code point.
-template <std::ranges::input_range R>
-requires std::same_as < std::ranges::range_value_t<R>,
-char > &&(!std::is_array_v<std::remove_cvref_t<R>>)std::string
-       JoinBy(const R& enumerable, std::string_view separator = {}) {
+template <detail::CharSequence R>
+std::string JoinBy(const R& enumerable, std::string_view separator = {}) {
     std::string out;
     bool first = true;
     for (const char c : enumerable) {
@@ -71,9 +81,8 @@ inline std::string JoinBy(std::string_view enumerable, std::string_view separato
 
 // The texts of `enumerable` joined with `separator` between neighbours; a none element (null
 // pointer, empty optional) counts as empty text.
-template <std::ranges::input_range R>
-requires detail::TextElement<std::ranges::range_value_t<R>> std::string JoinBy(
-    const R& enumerable, std::string_view separator = {}) {
+template <detail::TextSequence R>
+std::string JoinBy(const R& enumerable, std::string_view separator = {}) {
     std::string out;
     bool first = true;
     for (const auto& element : enumerable) {

@@ -19,6 +19,7 @@
 #include "Commons/Runtime/RecordEx.h"
 #include "Commons/Runtime/RequireEx.h"
 #include "Host/Errors.h"
+#include "Host/Ref.h"
 #include "Host/TypeName.h"
 
 namespace Brenn::Commons {
@@ -38,6 +39,7 @@ TEST(PredicatesTest, DefaultIsTrueOnlyForNone) {
     EXPECT_TRUE(Predicates::Default(rawNone));
     EXPECT_TRUE(Predicates::Default(std::optional<int>{}));
     EXPECT_TRUE(Predicates::Default(std::function<void()>{}));
+    EXPECT_TRUE(Predicates::Default(Host::Ref<Board>()));
     EXPECT_FALSE(Predicates::Default(board));
     EXPECT_FALSE(Predicates::Default(std::optional<int>{0}));
     EXPECT_FALSE(Predicates::Default(0));

@@ -83,17 +83,16 @@ TEST(MathExTest, NotANumberFailsEveryComparison) {
 // ---- FloatEx ----
 
 TEST(FloatExTest, ClampIntRoundsHalvesUpwards) {
+    // Below -1000.5 the truncation goes towards zero: -1001.2 gives -1000.
     const struct {
         float value;
         int expected;
-    } cases[] =
-        {
-            {0.49f, 0},          {0.5f, 1},         {-0.5f, 0},        {-1.5f, -1},
-            {2.5f, 3},           {-2.5f, -2},       {-0.6f, -1},       {0.0f, 0},
-            {7.0f, 7},           {-1000.5f, -1000}, {-1000.4f, -1000}, {-999.6f, -1000},
-            {-1001.2f, -1000},  // below -1000.5 truncation goes towards zero
-            {123456.4f, 123456},
-        };
+    } cases[] = {
+        {0.49f, 0},        {0.5f, 1},           {-0.5f, 0},        {-1.5f, -1},
+        {2.5f, 3},         {-2.5f, -2},         {-0.6f, -1},       {0.0f, 0},
+        {7.0f, 7},         {-1000.5f, -1000},   {-1000.4f, -1000}, {-999.6f, -1000},
+        {-1001.2f, -1000}, {123456.4f, 123456},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(FloatEx::ClampInt(c.value), c.expected);
