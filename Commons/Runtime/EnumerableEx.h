@@ -398,8 +398,7 @@ ForSequence<T, std::decay_t<C>, std::decay_t<I>> For(T initialValue, C&& conditi
 
 // Calls action(element) on each element in order, or action(element, index) with an index that
 // counts from 0. Tests "source", then "action", before reading anything.
-template <class S, class F>
-requires detail::Sequence<S>
+template <detail::Sequence S, class F>
 void ForEach(S&& source, F&& action) {
     auto&& range = detail::Open(std::forward<S>(source), "source");
     detail::RequireArgument(action, "action");
@@ -450,16 +449,16 @@ void ForEach(Host::Vector3Int size, F&& action) {
 
 // (sum of x / count, sum of y / count), summed in single precision in sequence order. An empty
 // sequence throws InvalidOperationError("NoElements").
-template <class S>
-requires detail::Sequence<S> Host::Vector2 Average(S&& source) {
+template <detail::Sequence S>
+Host::Vector2 Average(S&& source) {
     auto&& range = detail::Open(std::forward<S>(source), "source");
     auto identity = [](const Host::Vector2& value) { return value; };
     return detail::Average(range, identity);
 }
 
 // Average of selector(element), selected once per element in sequence order.
-template <class S, class F>
-requires detail::Sequence<S> Host::Vector2 Average(S&& source, F&& selector) {
+template <detail::Sequence S, class F>
+Host::Vector2 Average(S&& source, F&& selector) {
     auto&& range = detail::Open(std::forward<S>(source), "source");
     detail::RequireArgument(selector, "selector");
     return detail::Average(range, selector);
@@ -467,8 +466,8 @@ requires detail::Sequence<S> Host::Vector2 Average(S&& source, F&& selector) {
 
 // The element with the greatest keySelector(element), the earliest of equal keys; keySelector
 // runs once per element. An empty sequence throws InvalidOperationError.
-template <class S, class K>
-requires detail::Sequence<S> detail::ElementOf<S> MaxBy(S&& source, K&& keySelector) {
+template <detail::Sequence S, class K>
+detail::ElementOf<S> MaxBy(S&& source, K&& keySelector) {
     auto&& range = detail::Open(std::forward<S>(source), "source");
     detail::RequireArgument(keySelector, "keySelector");
     detail::DefaultOrder order;
@@ -476,8 +475,8 @@ requires detail::Sequence<S> detail::ElementOf<S> MaxBy(S&& source, K&& keySelec
 }
 
 // As MaxBy, ordered by comparer(newKey, bestKey): a result above 0 makes the new element the best.
-template <class S, class K, class C>
-requires detail::Sequence<S> detail::ElementOf<S> MaxBy(S&& source, K&& keySelector, C&& comparer) {
+template <detail::Sequence S, class K, class C>
+detail::ElementOf<S> MaxBy(S&& source, K&& keySelector, C&& comparer) {
     auto&& range = detail::Open(std::forward<S>(source), "source");
     detail::RequireArgument(keySelector, "keySelector");
     detail::RequireArgument(comparer, "comparer");
@@ -486,8 +485,7 @@ requires detail::Sequence<S> detail::ElementOf<S> MaxBy(S&& source, K&& keySelec
 
 // True when the sequence is empty or every element == the first; stops at the first that is not.
 // A none sequence throws NullReferenceError.
-template <class S>
-requires detail::Sequence<S>
+template <detail::Sequence S>
 bool Unanimous(S&& enumerable) {
     auto&& range = detail::Open(std::forward<S>(enumerable), nullptr);
     auto it = std::ranges::begin(range);
@@ -501,8 +499,7 @@ bool Unanimous(S&& enumerable) {
 }
 
 // True when no element satisfies predicate; stops at the first that does.
-template <class S, class P>
-requires detail::Sequence<S>
+template <detail::Sequence S, class P>
 bool None(S&& source, P&& predicate) {
     auto&& range = detail::Open(std::forward<S>(source), "source");
     detail::RequireArgument(predicate, "predicate");
@@ -514,8 +511,8 @@ bool None(S&& source, P&& predicate) {
 
 // An element drawn with equal chances from Host::Random; the default T, with no draw, when the
 // sequence is empty.
-template <class S>
-requires detail::Sequence<S> detail::ElementOf<S> Random(S&& source) {
+template <detail::Sequence S>
+detail::ElementOf<S> Random(S&& source) {
     using Element = detail::ElementOf<S>;
     auto&& range = detail::Open(std::forward<S>(source), "source");
     if constexpr (std::ranges::random_access_range<decltype(range)> &&
@@ -530,8 +527,8 @@ requires detail::Sequence<S> detail::ElementOf<S> Random(S&& source) {
 
 // A random element among those that satisfy predicate (tested on every element, in order); the
 // default T, with no draw, when none does.
-template <class S, class P>
-requires detail::Sequence<S> detail::ElementOf<S> Random(S&& source, P&& predicate) {
+template <detail::Sequence S, class P>
+detail::ElementOf<S> Random(S&& source, P&& predicate) {
     using Element = detail::ElementOf<S>;
     auto&& range = detail::Open(std::forward<S>(source), "source");
     detail::RequireArgument(predicate, "predicate");
@@ -554,8 +551,7 @@ Host::Vector2Int Size(const Host::Array2D<T>& array2D) {
 
 // The text form of every element joined with ", "; a none element gives empty text. For a
 // sequence that can be none the result is an optional, empty when the sequence is none.
-template <class S>
-requires detail::Sequence<S>
+template <detail::Sequence S>
 auto FormatString(S&& source) {
     if constexpr (detail::SequenceHandle<std::remove_cvref_t<S>>) {
         if (!source) return std::optional<std::string>();
@@ -567,10 +563,10 @@ auto FormatString(S&& source) {
 
 // The texts joined with `separator` between neighbours; none texts (a null const char*, an empty
 // optional) and a none separator count as empty text.
-template <class S, class Separator>
-requires detail::Sequence<S> && detail::Text<detail::ElementOf<S>> &&
-    detail::Text<std::decay_t<Separator>>
-        std::string JoinWith(S&& source, const Separator& separator) {
+template <detail::Sequence S, class Separator>
+std::string JoinWith(S&& source, const Separator& separator) {
+    static_assert(detail::Text<detail::ElementOf<S>>, "JoinWith joins texts");
+    static_assert(detail::Text<std::decay_t<Separator>>, "JoinWith: the separator is a text");
     auto&& range = detail::Open(std::forward<S>(source), "source");
     std::string separatorText;
     detail::AppendText(separatorText, separator);
