@@ -1,0 +1,50 @@
+#include "Scripts/Scenes/Games/GameViewModel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Commons/Runtime/ObjectEx.h"
+#include "Host/Settings.h"
+
+namespace Scenes::Games {
+
+namespace {
+
+using Entities::Blockfalls::Board;
+
+constexpr Host::Vector2Int kBoardSize{10, 20};
+// Points for one landing, indexed by lines cleared - 1; every count past the end scores the last.
+constexpr std::array<int, 4> kPointsByLines{1, 3, 5, 8};
+
+GameViewModel::BoardPtr NewRecordedBoard() {
+    return Brenn::Commons::ObjectEx::Also(
+        std::make_shared<Board>(kBoardSize),
+        [](const GameViewModel::BoardPtr& board) { board->Record(); });
+}
+
+}  // namespace
+
+GameViewModel::GameViewModel() : GameViewModel(NewRecordedBoard()) {}
+
+GameViewModel::GameViewModel(BoardPtr board)
+    : mHighScore(Brenn::Reactives::ReactiveBase::Of(0)),
+      mScore(Brenn::Reactives::ReactiveBase::Of(0)),
+      mBoard(std::move(board)) {
+    mHighScore->SetValue(Host::Settings::GetInt(KeyHighScore, 0));
+}
+
+void GameViewModel::AddScore(int linesCleared) {
+    if (linesCleared < 1) return;
+    const auto index = std::min<std::size_t>(static_cast<std::size_t>(linesCleared) - 1,
+                                             kPointsByLines.size() - 1);
+    mScore->SetValue(mScore->Value() + kPointsByLines[index]);
+}
+
+void GameViewModel::UpdateRecord() {
+    const int score = mScore->Value();
+    if (mHighScore->Value() >= score) return;
+    Host::Settings::SetInt(KeyHighScore, score);
+    Host::Settings::Save();
+}
+
+}  // namespace Scenes::Games
