@@ -1,0 +1,154 @@
+#include "TapTapSdk/Local/LocalTapTap.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "Host/Awaitables.h"
+#include "Host/Errors.h"
+#include "Host/Settings.h"
+
+namespace TapTapSdk {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kPassedCode = 500;
+
+// The parsed file, or null when it does not exist.
+json ReadJson(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (!fs::exists(path)) return nullptr;
+        throw Host::IOError(fmt::format("{0}: cannot be read", path.string()));
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json value = json::parse(text.str(), nullptr, false);
+    if (value.is_discarded() || !value.is_object())
+        throw Host::InvalidDataError(fmt::format("{0}: not a JSON object", path.string()));
+    return value;
+}
+
+std::string TextAt(const json& object, const char* key, const fs::path& path,
+                   std::string fallback) {
+    auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (!it->is_string())
+        throw Host::InvalidDataError(
+            fmt::format("{0}: \"{1}\" must be a text", path.string(), key));
+    return it->get<std::string>();
+}
+
+TapTapAccount AccountFrom(const json& value, const fs::path& path, const TapTapAccount& fallback) {
+    if (!value.is_object())
+        throw Host::InvalidDataError(
+            fmt::format("{0}: the account must be an object", path.string()));
+    return {TextAt(value, "unionId", path, fallback.unionId),
+            TextAt(value, "name", path, fallback.name)};
+}
+
+struct LocalSettings {
+    std::string login = "success";
+    TapTapAccount account{"local-player", "Local player"};
+    ComplianceAnswer compliance{kPassedCode, "local stand-in: passed"};
+};
+
+LocalSettings ReadSettings(const std::string& folder) {
+    LocalSettings settings;
+    if (folder.empty()) return settings;
+    const fs::path path = fs::path(folder) / LocalTapTap::kSettingsFile;
+    const json file = ReadJson(path);
+    if (file.is_null()) return settings;
+    settings.login = TextAt(file, "login", path, settings.login);
+    if (settings.login != "success" && settings.login != "cancel" && settings.login != "fail")
+        throw Host::InvalidDataError(fmt::format(
+            "{0}: \"login\" must be \"success\", \"cancel\" or \"fail\"", path.string()));
+    if (auto it = file.find("account"); it != file.end())
+        settings.account = AccountFrom(*it, path, settings.account);
+    if (auto it = file.find("compliance"); it != file.end()) {
+        if (!it->is_object())
+            throw Host::InvalidDataError(
+                fmt::format("{0}: \"compliance\" must be an object", path.string()));
+        if (auto code = it->find("code"); code != it->end()) {
+            if (!code->is_number_integer())
+                throw Host::InvalidDataError(fmt::format(
+                    "{0}: \"compliance\".\"code\" must be a whole number", path.string()));
+            settings.compliance.code = code->get<int>();
+        }
+        settings.compliance.message = TextAt(*it, "message", path, settings.compliance.message);
+    }
+    return settings;
+}
+
+}  // namespace
+
+std::string LocalTapTap::Folder() const {
+    return folder_ ? *folder_ : Host::Settings::Store().Folder();
+}
+
+void LocalTapTap::Init(const TapTapSdkOptions&, const TapTapComplianceOption*) {
+    // Nothing to start: every request reads the files afresh.
+}
+
+std::shared_ptr<TapTapAccount> LocalTapTap::ReadAccount() const {
+    const std::string folder = Folder();
+    if (folder.empty()) return memoryAccount_;
+    const fs::path path = fs::path(folder) / kAccountFile;
+    const json file = ReadJson(path);
+    if (file.is_null()) return nullptr;
+    return std::make_shared<TapTapAccount>(AccountFrom(file, path, {}));
+}
+
+void LocalTapTap::WriteAccount(const TapTapAccount& account) {
+    const std::string folder = Folder();
+    if (folder.empty()) {
+        memoryAccount_ = std::make_shared<TapTapAccount>(account);
+        return;
+    }
+    const fs::path path = fs::path(folder) / kAccountFile;
+    fs::path temporary = path;
+    temporary += ".tmp";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << json{{"unionId", account.unionId}, {"name", account.name}}.dump(2) << '\n';
+        out.flush();
+        if (!out) throw Host::IOError(fmt::format("{0}: cannot be written", temporary.string()));
+    }
+    fs::rename(temporary, path, error);
+    if (error)
+        throw Host::IOError(
+            fmt::format("{0}: cannot be replaced: {1}", path.string(), error.message()));
+}
+
+Host::Task<std::shared_ptr<TapTapAccount>> LocalTapTap::CurrentAccount() {
+    co_await Host::NextFrame();
+    co_return ReadAccount();
+}
+
+Host::Task<std::shared_ptr<TapTapAccount>> LocalTapTap::Login(std::vector<std::string> scopes) {
+    (void)scopes;  // the local player grants every scope
+    co_await Host::NextFrame();
+    const LocalSettings settings = ReadSettings(Folder());
+    if (settings.login == "cancel")
+        throw Host::OperationCanceledError("The user canceled the login.");
+    if (settings.login == "fail")
+        throw Host::InvalidOperationError("The local stand-in's settings refuse the login.");
+    WriteAccount(settings.account);
+    co_return std::make_shared<TapTapAccount>(settings.account);
+}
+
+Host::Task<ComplianceAnswer> LocalTapTap::CheckCompliance(std::string userId) {
+    (void)userId;  // every local user gets the answer of the settings
+    co_await Host::NextFrame();
+    co_return ReadSettings(Folder()).compliance;
+}
+
+}  // namespace TapTapSdk

@@ -1,0 +1,170 @@
+// The local backend: the account file, its settings, bad files, memory-only use; every answer on
+// a later frame.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Host/Errors.h"
+#include "Host/Testing/VirtualLoop.h"
+#include "TapTapSdk/Local/LocalTapTap.h"
+#include "TapTapSdk/TapTapCompliance.h"
+#include "TapTapSdk/TapTapLogin.h"
+#include "TapTapSdk/TapTapSDK.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TapTapSdk::LocalTapTap;
+
+class LocalTapTapTest : public ::testing::Test {
+protected:
+    LocalTapTapTest() {
+        std::string pattern = (fs::temp_directory_path() / "taptap-local-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+    }
+    ~LocalTapTapTest() override {
+        TapTapSdk::UseBackend(nullptr);
+        fs::remove_all(folder);
+    }
+
+    // Installs a fresh backend on `dir`, as a new run of the game would start it.
+    void Start(const std::string& dir) {
+        backend = std::make_unique<LocalTapTap>(dir);
+        TapTapSdk::UseBackend(backend.get());
+        TapTapSDK::Init({"abcdefghijklmnopqr", "Secret0Token"});
+    }
+    void WriteFile(const char* name, const std::string& text) {
+        std::ofstream(fs::path(folder) / name) << text;
+    }
+    template <class T>
+    Host::Task<T> Finish(Host::Task<T> task) {
+        EXPECT_FALSE(task.IsCompleted()) << "answered in the same frame";
+        loop.StepUntil([&] { return task.IsCompleted(); }, 5);
+        EXPECT_TRUE(task.IsCompleted());
+        return task;
+    }
+    std::shared_ptr<TapTapAccount> CurrentAccount() {
+        return Finish(TapTapLogin::Instance().GetCurrentTapAccount()).Result();
+    }
+    std::vector<std::pair<int, std::string>> CheckCompliance() {
+        std::vector<std::pair<int, std::string>> answers;
+        TapTapCompliance::RegisterComplianceCallback(
+            [&](int code, const std::string& message) { answers.emplace_back(code, message); });
+        TapTapCompliance::Startup("local-player");
+        loop.Steps(3);
+        return answers;
+    }
+
+    Host::Testing::VirtualLoop loop;
+    std::string folder;
+    std::unique_ptr<LocalTapTap> backend;
+};
+
+TEST_F(LocalTapTapTest, ALoginIsRememberedInTheAccountFileAcrossRuns) {
+    Start(folder);
+    EXPECT_EQ(CurrentAccount(), nullptr) << "nobody logged in on a fresh install";
+
+    auto login = Finish(TapTapLogin::Instance().LoginWithScopes({"basic_info"}));
+    ASSERT_TRUE(login.IsCompletedSuccessfully());
+    EXPECT_EQ(*login.Result(), (TapTapAccount{"local-player", "Local player"}));
+    EXPECT_TRUE(fs::exists(fs::path(folder) / LocalTapTap::kAccountFile));
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "taptap-account.json.tmp"));
+
+    Start(folder);
+    auto account = CurrentAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(*account, (TapTapAccount{"local-player", "Local player"}));
+
+    std::ifstream file(fs::path(folder) / LocalTapTap::kAccountFile);
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(text.find("Secret0Token"), std::string::npos);
+}
+
+TEST_F(LocalTapTapTest, TheSettingsChooseHowALoginEnds) {
+    struct Case {
+        const char* settings;
+        Host::TaskStatus status;
+        TapTapAccount account;
+    };
+    const Case cases[] = {
+        {R"({"login": "cancel"})", Host::TaskStatus::Canceled, {}},
+        {R"({"login": "fail"})", Host::TaskStatus::Faulted, {}},
+        {R"({"account": {"unionId": "u-9", "name": "Bo"}})",
+         Host::TaskStatus::Succeeded,
+         {"u-9", "Bo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        fs::remove(fs::path(folder) / LocalTapTap::kAccountFile);
+        WriteFile(LocalTapTap::kSettingsFile, c.settings);
+        Start(folder);
+        auto login = Finish(TapTapLogin::Instance().LoginWithScopes({"basic_info"}));
+        EXPECT_EQ(login.Status(), c.status);
+        auto account = CurrentAccount();
+        if (c.status == Host::TaskStatus::Succeeded) {
+            EXPECT_EQ(*login.Result(), c.account);
+            ASSERT_NE(account, nullptr);
+            EXPECT_EQ(*account, c.account);
+        } else {
+            EXPECT_EQ(account, nullptr) << "a login that did not succeed logs nobody in";
+        }
+    }
+}
+
+TEST_F(LocalTapTapTest, TheComplianceAnswerComesFromTheSettingsAndPassesByDefault) {
+    Start(folder);
+    auto answers = CheckCompliance();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].first, 500);
+
+    WriteFile(LocalTapTap::kSettingsFile,
+              R"({"compliance": {"code": 1050, "message": "none left"}})");
+    answers = CheckCompliance();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], std::make_pair(1050, std::string("none left")));
+}
+
+TEST_F(LocalTapTapTest, BadFilesFailTheRequestNamingTheFile) {
+    Start(folder);
+    WriteFile(LocalTapTap::kAccountFile, "{ not json");
+    auto account = Finish(TapTapLogin::Instance().GetCurrentTapAccount());
+    ASSERT_TRUE(account.IsFaulted());
+    try {
+        account.Result();
+        ADD_FAILURE() << "the bad account file did not fail the request";
+    } catch (const Host::InvalidDataError& e) {
+        EXPECT_NE(std::string(e.what()).find(LocalTapTap::kAccountFile), std::string::npos);
+    }
+
+    const char* badSettings[] = {R"({"login": 3})", R"({"login": "maybe"})",
+                                 R"({"account": {"name": 7}})", "[]"};
+    for (const char* settings : badSettings) {
+        SCOPED_TRACE(settings);
+        WriteFile(LocalTapTap::kSettingsFile, settings);
+        auto login = Finish(TapTapLogin::Instance().LoginWithScopes({"basic_info"}));
+        ASSERT_TRUE(login.IsFaulted());
+        EXPECT_THROW(login.Result(), Host::InvalidDataError);
+    }
+
+    WriteFile(LocalTapTap::kSettingsFile, R"({"compliance": {"code": "500"}})");
+    auto answers = CheckCompliance();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].first, 1200) << "a check that cannot be made is a failed request";
+    EXPECT_NE(answers[0].second.find(LocalTapTap::kSettingsFile), std::string::npos);
+}
+
+TEST_F(LocalTapTapTest, WithoutAFolderTheAccountStaysInMemory) {
+    Start("");
+    EXPECT_EQ(CurrentAccount(), nullptr);
+    auto login = Finish(TapTapLogin::Instance().LoginWithScopes({"basic_info"}));
+    ASSERT_TRUE(login.IsCompletedSuccessfully());
+    auto account = CurrentAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->unionId, "local-player");
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+}  // namespace
