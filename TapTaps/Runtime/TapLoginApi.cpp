@@ -1,0 +1,52 @@
+#include "TapTaps/Runtime/TapLoginApi.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "Commons/Runtime/Log.h"
+#include "Host/Errors.h"
+#include "Host/HostLog.h"
+#include "TapTapSdk/TapTapLogin.h"
+
+namespace Brenn::TapTaps {
+
+using Commons::Log;
+
+Host::Task<std::shared_ptr<TapTapAccount>> TapLoginApi::GetAccount() {
+    co_return co_await TapTapLogin::Instance().GetCurrentTapAccount();
+}
+
+Host::Task<bool> TapLoginApi::IsLogged() {
+    try {
+        auto account = co_await GetAccount();
+        if (!account) {
+            Log::E("用户未登录，请先登录 TapTap");
+            co_return false;
+        }
+        Log::N("用户已登录: " + account->name);
+        co_return true;
+    } catch (const std::exception& e) {
+        Log::N("获取用户信息失败 " + std::string(e.what()));
+    }
+    co_return false;
+}
+
+Host::Task<bool> TapLoginApi::Login() {
+    std::vector<std::string> scopes{"basic_info"};
+    try {
+        auto account = co_await TapTapLogin::Instance().LoginWithScopes(std::move(scopes));
+        // A login that ends without an account is a failure like any other.
+        if (!account) throw Host::NullReferenceError();
+        Host::HostLog::Info("登录成功，当前用户 ID：" + account->unionId);
+        co_return true;
+    } catch (const Host::OperationCanceledError&) {
+        Host::HostLog::Info("用户取消登录");
+    } catch (const std::exception& e) {
+        Host::HostLog::Info(fmt::format("登录失败，出现异常：{0}", Host::DescribeException(e)));
+    }
+    co_return false;
+}
+
+}  // namespace Brenn::TapTaps
