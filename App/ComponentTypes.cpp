@@ -2,12 +2,14 @@
 
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
+#include "Scripts/AppRegistration.h"
 
 namespace App {
 
 void RegisterComponentTypes() {
     Brenn::Commons::Transitions::RegisterComponentTypes();
     Brenn::Frameworks::RegisterComponentTypes();
+    ::RegisterAppComponentType();
 }
 
 }  // namespace App
