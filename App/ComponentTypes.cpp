@@ -4,12 +4,12 @@
 #include "Frameworks/Runtime/Bootstrap.h"
 #include "Scripts/AppRegistration.h"
 
-namespace App {
+namespace AppMain {
 
 void RegisterComponentTypes() {
     Brenn::Commons::Transitions::RegisterComponentTypes();
     Brenn::Frameworks::RegisterComponentTypes();
-    ::RegisterAppComponentType();
+    RegisterAppComponentType();
 }
 
-}  // namespace App
+}  // namespace AppMain

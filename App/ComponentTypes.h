@@ -1,8 +1,8 @@
 #pragma once
 
-namespace App {
+namespace AppMain {
 
 // Registers every component type that the scene files may name, once per process.
 void RegisterComponentTypes();
 
-}  // namespace App
+}  // namespace AppMain

@@ -224,7 +224,7 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (auto exit = Parse(argc, argv, options)) return *exit;
-    App::RegisterComponentTypes();
+    AppMain::RegisterComponentTypes();
     try {
         return options.checkScenes ? CheckScenes(options) : Run(options);
     } catch (const std::exception& e) {

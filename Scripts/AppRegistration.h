@@ -1,5 +1,5 @@
 #pragma once
 // Registers the root component App ("App") with the host's component registry. Declared apart
-// from App itself, for callers inside a namespace named App (App/ComponentTypes.cpp).
+// from the component, so that the executable's type list needs nothing else of it.
 
 void RegisterAppComponentType();
