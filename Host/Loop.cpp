@@ -70,8 +70,8 @@ void Loop::Frame(Nanoseconds unscaledDelta) {
     while (clock.fixedDeltaTime > 0 && clock.fixedTime + clock.fixedDeltaTime <= clock.time) {
         clock.fixedTime += clock.fixedDeltaTime;
         clock.inFixedStep = true;
-        scheduler.RunFixedContinuations();
         RunPhase(LoopPhase::FixedStep);
+        scheduler.RunFixedContinuations();
         clock.inFixedStep = false;
     }
     RunPhase(LoopPhase::Update);

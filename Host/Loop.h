@@ -2,7 +2,8 @@
 // The frame loop. One frame runs these phases in order:
 //   SceneChange  pending scene change
 //   Input        devices, input actions, pointer events, gestures
-//   FixedStep    zero or more fixed steps: fixed-step continuations, then the phase's handlers
+//   FixedStep    zero or more fixed steps: the phase's handlers (2D bodies), then the fixed-step
+//                continuations, which so see the step's moves done
 //   Update       the phase's handlers (scene start, per-frame callbacks), then task continuations
 //   Late         camera rig stages
 //   Draw         drawing

@@ -1,4 +1,4 @@
-// The 2D body: moves asked between fixed steps take effect at the next fixed step, after the
+// The 2D body: moves asked between fixed steps take effect at the next fixed step, before the
 // fixed-step continuations, and the object follows.
 
 #include <gtest/gtest.h>
@@ -75,7 +75,7 @@ TEST_F(Rigidbody2DTest, LastMoveBeforeAStepWinsAndEachBodyMovesOnItsOwn) {
     EXPECT_EQ(second->Position(), (Vector2{0, 3}));
 }
 
-TEST_F(Rigidbody2DTest, FixedStepContinuationsRunFirstAndTheirMovesApplyInTheSameStep) {
+TEST_F(Rigidbody2DTest, FixedStepContinuationsSeeTheStepsMoveAndTheirMovesWaitForTheNext) {
     auto body = NewBody("Body", {});
     std::optional<Vector2> seenInStep;
     auto flow = Host::StartTask([&]() -> Host::Task<> {
@@ -87,8 +87,12 @@ TEST_F(Rigidbody2DTest, FixedStepContinuationsRunFirstAndTheirMovesApplyInTheSam
     FrameWithoutFixedStep();
     FrameWithFixedStep();
     ASSERT_TRUE(flow.IsCompletedSuccessfully());
-    // The continuation ran before the step moved the body; its own move followed in that step.
-    EXPECT_EQ(seenInStep, (Vector2{0, 0}));
+    // The step moved the body before the continuation ran; the continuation's move is the next
+    // step's, so no move asked between steps is ever skipped.
+    EXPECT_EQ(seenInStep, (Vector2{1, 1}));
+    EXPECT_EQ(body->Position(), (Vector2{1, 1}));
+    FrameWithoutFixedStep();
+    FrameWithFixedStep();
     EXPECT_EQ(body->Position(), (Vector2{2, 2}));
 }
 

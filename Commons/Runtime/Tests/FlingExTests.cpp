@@ -130,8 +130,9 @@ TEST(FlingTest, StepsOncePerFixedStepAndEndsOneStepAfterReachingTheEnd) {
             const auto seen = std::min(frame + 1, c.steps.size());
             ASSERT_EQ(f.Steps().size(), seen) << "after fixed step " << frame;
             EXPECT_EQ(f.Steps().back(), expected[seen - 1]);
-            // Each fixed step carries out the move of the step that ran in it.
-            EXPECT_EQ(Show(f.body->Position()), Show(f.Steps().back().curr));
+            // Each fixed step carries out the move asked before it, so the body passes through
+            // every step's position.
+            EXPECT_EQ(Show(f.body->Position()), Show(c.steps[frame - 1]));
         }
         EXPECT_TRUE(fling.IsCompletedSuccessfully());
         EXPECT_EQ(f.Steps(), expected);
@@ -171,9 +172,10 @@ TEST(FlingTest, OneStepPerFixedStepWhateverTheFrameLengthAndArrivesExactly) {
         f.scene.loop.Step(frames[frame++ % std::size(frames)]);
         if (fling.IsCompleted()) break;
         ASSERT_EQ(static_cast<int>(f.Steps().size()), 1 + fixedSteps) << "frame " << frame;
-        // Once a fixed step has run, the body stands where the latest step ended.
+        // Once a fixed step has run, the body stands where the step before the latest ended (the
+        // latest one's move waits for the next fixed step).
         if (fixedSteps > 0) {
-            ASSERT_EQ(f.body->Position(), f.Steps().back().curr) << "frame " << frame;
+            ASSERT_EQ(f.body->Position(), f.Steps()[f.Steps().size() - 2].curr) << "frame " << frame;
         }
         stepsPerFrame.insert(fixedSteps - fixedStepsBefore);
     }
@@ -183,8 +185,8 @@ TEST(FlingTest, OneStepPerFixedStepWhateverTheFrameLengthAndArrivesExactly) {
     const auto steps = f.Steps();
     ASSERT_GT(steps.size(), 5u);
     // The step inside the call and one per fixed step; the task completes in the fixed step after
-    // the one that reached the end.
-    EXPECT_EQ(static_cast<int>(steps.size()), fixedStepsAtCompletion + 1);
+    // the one that reached the end, once that step has moved the body there.
+    EXPECT_EQ(static_cast<int>(steps.size()), fixedStepsAtCompletion);
     EXPECT_EQ(steps.back().curr, end);
     EXPECT_EQ(f.body->Position(), end);
     // Each step is longer than the one before until the cap: 9.7 units/s for 0.02 s.
