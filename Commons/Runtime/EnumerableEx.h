@@ -42,42 +42,24 @@
 #include "Host/Errors.h"
 #include "Host/Math.h"
 #include "Host/Random.h"
+#include "Commons/Runtime/NoneTraits.h"
 
 namespace Brenn::Commons::EnumerableEx {
 
 namespace detail {
 
-template <class T>
-struct IsStdFunction : std::false_type {};
-template <class Signature>
-struct IsStdFunction<std::function<Signature>> : std::true_type {};
-
-// Callables that can be none.
-template <class F>
-concept NullableCallable =
-    std::is_pointer_v<std::remove_cvref_t<F>> || std::is_member_pointer_v<std::remove_cvref_t<F>> ||
-    IsStdFunction<std::remove_cvref_t<F>>::value;
-
-template <class F>
-bool IsNone(const F& f) {
-    if constexpr (NullableCallable<F>) {
-        return !f;
-    } else {
-        (void)f;
-        return false;
-    }
-}
+using Commons::detail::IsNoneCallable;
+using Commons::detail::IsOptional;
 
 template <class F>
 void RequireArgument(const F& f, const char* paramName) {
-    if (IsNone(f)) throw Host::ArgumentNullError(paramName);
+    if (IsNoneCallable(f)) throw Host::ArgumentNullError(paramName);
 }
 
 // Calls `f`; a none callable fails with NullReferenceError.
 template <class F, class... Args>
 decltype(auto) Call(F& f, Args&&... args) {
-    if (IsNone(f)) throw Host::NullReferenceError();
-    return std::invoke(f, std::forward<Args>(args)...);
+    return Commons::detail::CallOrThrow(f, std::forward<Args>(args)...);
 }
 
 // A handle to a sequence that can be none: a pointer, shared_ptr or optional holding a range.
@@ -173,11 +155,6 @@ Element PickRandom(const Container& candidates) {
     const auto index = Host::Random::Range(0, static_cast<int>(std::ranges::size(candidates)));
     return candidates[static_cast<std::size_t>(index)];
 }
-
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
 
 // Appends the usual text form of `value`: texts as they are, none (a null pointer or shared_ptr,
 // an empty optional) as nothing, a pointee or optional's value as its own form, then a ToString()

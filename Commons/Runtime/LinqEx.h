@@ -8,13 +8,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "Commons/Runtime/NoneTraits.h"
+
 namespace Brenn::Commons::LinqEx {
 
 namespace detail {
-template <class T>
-struct IsOptional : std::false_type {};
-template <class T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+using Commons::detail::IsOptional;
 
 // A predicate on the elements of the range R.
 // clang-format off

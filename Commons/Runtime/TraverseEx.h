@@ -13,41 +13,26 @@
 #include <type_traits>
 #include <utility>
 
+#include "Commons/Runtime/NoneTraits.h"
 #include "Host/Arrays.h"
 #include "Host/Errors.h"
 
 namespace Brenn::Commons::TraverseEx {
+
+using Commons::detail::CallOrThrow;
 
 enum class Mode : std::int32_t {
     Matrix = 0,        // TraverseMatrix
     SpiralExpand = 1,  // TraverseSpiralExpand; square matrices only
 };
 
-namespace detail {
-
-template <class T>
-struct IsStdFunction : std::false_type {};
-template <class Signature>
-struct IsStdFunction<std::function<Signature>> : std::true_type {};
-
-template <class F, class... Args>
-void Call(F& f, Args&&... args) {
-    using Callable = std::remove_cvref_t<F>;
-    if constexpr (std::is_pointer_v<Callable> || std::is_member_pointer_v<Callable> ||
-                  IsStdFunction<Callable>::value) {
-        if (!f) throw Host::NullReferenceError();
-    }
-    std::invoke(f, std::forward<Args>(args)...);
-}
-
-}  // namespace detail
 
 // action(matrix(i, j), i, j) for every j from 0 (outer) and, within it, every i from 0 (inner):
 // on a matrix read as [x, y], row 0 from left to right, then row 1, and so on.
 template <class T, class F>
 void TraverseMatrix(const Host::Array2D<T>& matrix, F&& action) {
     for (int j = 0; j < matrix.GetLength(1); ++j) {
-        for (int i = 0; i < matrix.GetLength(0); ++i) detail::Call(action, matrix(i, j), i, j);
+        for (int i = 0; i < matrix.GetLength(0); ++i) CallOrThrow(action, matrix(i, j), i, j);
     }
 }
 
@@ -66,7 +51,7 @@ void TraverseSpiralExpand(const Host::Array2D<T>& matrix, F&& action) {
     }
     int i = (n - 1) / 2;
     int j = i;
-    detail::Call(action, matrix(i, j), i, j);
+    CallOrThrow(action, matrix(i, j), i, j);
     if (n < 2) return;
 
     int direction = 0;
@@ -76,7 +61,7 @@ void TraverseSpiralExpand(const Host::Array2D<T>& matrix, F&& action) {
             for (int step = 0; step < length; ++step) {
                 i += kStepI[direction];
                 j += kStepJ[direction];
-                detail::Call(action, matrix(i, j), i, j);
+                CallOrThrow(action, matrix(i, j), i, j);
             }
             direction = (direction + 1) % 4;
         }
@@ -99,7 +84,7 @@ void Traverse(const Host::Array2D<T>& matrix, F&& action, Mode mode = Mode::Matr
     } else {
         static_assert(std::invocable<F&, const T&>,
                       "Traverse: the action takes (element, i, j) or the element alone");
-        auto each = [&action](const T& element, int, int) { detail::Call(action, element); };
+        auto each = [&action](const T& element, int, int) { CallOrThrow(action, element); };
         Traverse(matrix, each, mode);
     }
 }

@@ -19,6 +19,7 @@
 
 #include "Commons/Runtime/EnumerableEx.h"
 #include "Host/Arrays.h"
+#include "Commons/Runtime/Tests/ThrownMessage.h"
 #include "Host/Errors.h"
 #include "Host/Math.h"
 #include "Host/Random.h"
@@ -93,16 +94,7 @@ private:
     ReadLog* log_;
 };
 
-template <class Error, class F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "nothing was thrown";
-    return {};
-}
+using Testing::MessageOf;
 
 template <class F>
 std::string NullParamOf(F&& f) {

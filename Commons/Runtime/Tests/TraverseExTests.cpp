@@ -10,6 +10,7 @@
 
 #include "Commons/Runtime/TraverseEx.h"
 #include "Host/Arrays.h"
+#include "Commons/Runtime/Tests/ThrownMessage.h"
 #include "Host/Errors.h"
 
 namespace Brenn::Commons {
@@ -41,16 +42,7 @@ std::vector<Cell> Walk(const Array2D<int>& matrix, Mode mode) {
     return cells;
 }
 
-template <class Error, class F>
-std::string MessageOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "nothing was thrown";
-    return {};
-}
+using Testing::MessageOf;
 
 TEST(TraverseExTest, MatrixOrderRunsDimensionOneOuterDimensionZeroInner) {
     const std::vector<Cell> expected{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}};

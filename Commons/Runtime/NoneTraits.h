@@ -1,0 +1,48 @@
+#pragma once
+// What "none" means for the callables and optional values that the Ex functions take: a null
+// function pointer or member pointer and an empty std::function are none callables; a lambda
+// never is. Shared by the Ex headers; not part of their interface.
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "Host/Errors.h"
+
+namespace Brenn::Commons::detail {
+
+template <class T>
+struct IsStdFunction : std::false_type {};
+template <class Signature>
+struct IsStdFunction<std::function<Signature>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Callables that can be none.
+template <class F>
+concept NullableCallable =
+    std::is_pointer_v<std::remove_cvref_t<F>> || std::is_member_pointer_v<std::remove_cvref_t<F>> ||
+    IsStdFunction<std::remove_cvref_t<F>>::value;
+
+template <class F>
+bool IsNoneCallable(const F& f) {
+    if constexpr (NullableCallable<F>) {
+        return !f;
+    } else {
+        (void)f;
+        return false;
+    }
+}
+
+// Calls `f`; a none callable fails with NullReferenceError.
+template <class F, class... Args>
+decltype(auto) CallOrThrow(F& f, Args&&... args) {
+    if (IsNoneCallable(f)) throw Host::NullReferenceError();
+    return std::invoke(f, std::forward<Args>(args)...);
+}
+
+}  // namespace Brenn::Commons::detail
