@@ -2,7 +2,7 @@
 
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
-#include "Scripts/AppRegistration.h"
+#include "Scripts/App/AppRegistration.h"
 
 namespace AppMain {
 

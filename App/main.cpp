@@ -13,10 +13,10 @@
 #include "App/ComponentTypes.h"
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Backends/Sdl/SdlBackend.h"
-#include "Host/HostLog.h"
-#include "Host/Loop.h"
-#include "Host/SceneHost.h"
-#include "Host/Settings.h"
+#include "Host/Log/HostLog.h"
+#include "Host/Frame/Loop.h"
+#include "Host/Scene/SceneHost.h"
+#include "Host/Files/Settings.h"
 
 namespace {
 

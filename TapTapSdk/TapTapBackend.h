@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 #include "TapTapSdk/TapTapAccount.h"
 #include "TapTapSdk/TapTapSDK.h"
 

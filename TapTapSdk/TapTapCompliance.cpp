@@ -1,7 +1,7 @@
 #include "TapTapSdk/TapTapCompliance.h"
 
-#include "Host/Awaitables.h"
-#include "Host/HostLog.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Log/HostLog.h"
 #include "TapTapSdk/SdkState.h"
 #include "TapTapSdk/TapTapBackend.h"
 

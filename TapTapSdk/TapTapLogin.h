@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 #include "TapTapSdk/TapTapAccount.h"
 
 class TapTapLogin {

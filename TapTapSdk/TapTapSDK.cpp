@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "Host/Errors.h"
-#include "Host/HostLog.h"
+#include "Host/Core/Errors.h"
+#include "Host/Log/HostLog.h"
 #include "TapTapSdk/Local/LocalTapTap.h"
 #include "TapTapSdk/SdkState.h"
 #include "TapTapSdk/TapTapBackend.h"

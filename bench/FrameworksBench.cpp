@@ -8,8 +8,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "Host/ComponentRegistry.h"
-#include "Host/SceneHost.h"
+#include "Host/Scene/ComponentRegistry.h"
+#include "Host/Scene/SceneHost.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "Host/HostLog.h"
+#include "Host/Log/HostLog.h"
 #include "Scripts/Entities/Blockfalls/Board.h"
 #include "Scripts/Utils/PolyominoUtil.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "Host/Awaitables.h"
+#include "Host/Frame/Awaitables.h"
 #include "Host/Rx/Subject.h"
 #include "Host/Testing/VirtualLoop.h"
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "Host/Arrays.h"
-#include "Host/Errors.h"
-#include "Host/Math.h"
+#include "Host/Core/Arrays.h"
+#include "Host/Core/Errors.h"
+#include "Host/Math/Math.h"
 
 namespace Brenn::Commons::ArrayEx {
 

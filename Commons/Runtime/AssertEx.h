@@ -8,9 +8,9 @@
 #include <string>
 
 #include "Commons/Runtime/Predicates.h"
-#include "Host/Errors.h"
-#include "Host/Ref.h"
-#include "Host/TypeName.h"
+#include "Host/Core/Errors.h"
+#include "Host/Scene/Ref.h"
+#include "Host/Core/TypeName.h"
 
 namespace Brenn::Commons::AssertEx {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Random points in a box, drawn from the host's shared random source (Host::Random).
 
-#include "Host/Math.h"
-#include "Host/Random.h"
+#include "Host/Math/Math.h"
+#include "Host/Math/Random.h"
 
 namespace Brenn::Commons::BoundsEx {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Host/ColorUtility.h"
-#include "Host/Math.h"
+#include "Host/Math/ColorUtility.h"
+#include "Host/Math/Math.h"
 
 namespace Brenn::Commons::ColorEx {
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::DictionaryEx {
 

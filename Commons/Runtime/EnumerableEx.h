@@ -38,10 +38,10 @@
 #include <utility>
 #include <vector>
 
-#include "Host/Arrays.h"
-#include "Host/Errors.h"
-#include "Host/Math.h"
-#include "Host/Random.h"
+#include "Host/Core/Arrays.h"
+#include "Host/Core/Errors.h"
+#include "Host/Math/Math.h"
+#include "Host/Math/Random.h"
 #include "Commons/Runtime/NoneTraits.h"
 
 namespace Brenn::Commons::EnumerableEx {

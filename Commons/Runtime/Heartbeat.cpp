@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Host/Awaitables.h"
-#include "Host/Errors.h"
-#include "Host/HostLog.h"
-#include "Host/Scheduler.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Core/Errors.h"
+#include "Host/Log/HostLog.h"
+#include "Host/Frame/Scheduler.h"
 
 namespace Brenn::Commons {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Commons {
 

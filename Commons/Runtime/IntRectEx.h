@@ -1,7 +1,7 @@
 #pragma once
 // Overlap test of integer rectangles (a negative width or height spans to the left or below).
 
-#include "Host/Math.h"
+#include "Host/Math/Math.h"
 
 namespace Brenn::Commons::IntRectEx {
 

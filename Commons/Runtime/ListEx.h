@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::ListEx {
 

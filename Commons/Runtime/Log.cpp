@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Host/HostLog.h"
+#include "Host/Log/HostLog.h"
 
 namespace Brenn::Commons {
 namespace {

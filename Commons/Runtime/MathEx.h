@@ -3,7 +3,7 @@
 
 #include <compare>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::MathEx {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::MultiBaseEx {
 

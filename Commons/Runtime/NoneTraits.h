@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::detail {
 

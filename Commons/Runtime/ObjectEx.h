@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::ObjectEx {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons {
 

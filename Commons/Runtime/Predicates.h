@@ -8,7 +8,7 @@
 #include <concepts>
 #include <optional>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::Predicates {
 

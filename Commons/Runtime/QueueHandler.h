@@ -19,11 +19,11 @@
 #include <memory>
 #include <optional>
 
-#include "Host/Clock.h"
-#include "Host/Errors.h"
-#include "Host/Event.h"
-#include "Host/HostLog.h"
-#include "Host/Task.h"
+#include "Host/Frame/Clock.h"
+#include "Host/Core/Errors.h"
+#include "Host/Core/Event.h"
+#include "Host/Log/HostLog.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Commons {
 

@@ -1,6 +1,6 @@
 #include "Commons/Runtime/RandomEx.h"
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::RandomEx {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Host/Awaitables.h"
-#include "Host/Random.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Math/Random.h"
 
 namespace Brenn::Commons::TaskEx {
 

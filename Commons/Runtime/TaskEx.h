@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Commons::TaskEx {
 

@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "Commons/Runtime/NoneTraits.h"
-#include "Host/Arrays.h"
-#include "Host/Errors.h"
+#include "Host/Core/Arrays.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::TraverseEx {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "Host/Math.h"
+#include "Host/Math/Math.h"
 
 namespace Brenn::Commons::VectorEx {
 

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "Host/Errors.h"
-#include "Host/TypeName.h"
+#include "Host/Core/Errors.h"
+#include "Host/Core/TypeName.h"
 
 namespace Brenn::Frameworks {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Frameworks/Runtime/IAppState.h"
-#include "Host/Component.h"
+#include "Host/Scene/Component.h"
 
 namespace Brenn::Frameworks {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "Host/HostLog.h"
+#include "Host/Log/HostLog.h"
 
 namespace Brenn::Frameworks {
 

@@ -5,7 +5,7 @@
 // base last.
 
 #include "Frameworks/Runtime/IBaseScene.h"
-#include "Host/Component.h"
+#include "Host/Scene/Component.h"
 
 namespace Brenn::Frameworks {
 

@@ -2,7 +2,7 @@
 // Bootstrap: hands the application state machine its first state when its scene loads.
 
 #include "Frameworks/Runtime/AppStateProvider.h"
-#include "Host/Ref.h"
+#include "Host/Scene/Ref.h"
 
 namespace Brenn::Frameworks {
 

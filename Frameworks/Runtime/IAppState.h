@@ -2,7 +2,7 @@
 // Application states: an asynchronous enter and exit. AppState's both complete at once.
 // A state's type name (for the state machine's ignore set) is registered with Host::TypeName.
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Frameworks {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scene controller interface: an enter flow started by RunSceneFlow and an exit flow.
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Frameworks {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The view-model interface: asynchronous data loading and unloading.
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Frameworks {
 

@@ -1,7 +1,7 @@
 #include "Frameworks/Runtime/ScenesManager.h"
 
 #include "Frameworks/Runtime/AppStateMachine.h"
-#include "Host/SceneHost.h"
+#include "Host/Scene/SceneHost.h"
 
 namespace Brenn::Frameworks::ScenesManager {
 

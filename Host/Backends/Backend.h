@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "Host/Loop.h"
-#include "Host/Math.h"
+#include "Host/Frame/Loop.h"
+#include "Host/Math/Math.h"
 
 namespace Host {
 class SceneHost;

@@ -1,6 +1,6 @@
 #include "Host/Rx/Errors.h"
 
-#include "Host/HostLog.h"
+#include "Host/Log/HostLog.h"
 
 #include <utility>
 

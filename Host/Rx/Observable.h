@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "Host/Event.h"
+#include "Host/Core/Event.h"
 #include "Host/Rx/Disposable.h"
 #include "Host/Rx/Errors.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/HostLog.h"
+#include "Host/Log/HostLog.h"
 
 namespace Host::Testing {
 

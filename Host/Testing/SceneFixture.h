@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Host/SceneHost.h"
+#include "Host/Scene/SceneHost.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace Host::Testing {

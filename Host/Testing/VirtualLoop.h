@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "Host/Loop.h"
+#include "Host/Frame/Loop.h"
 
 namespace Host::Testing {
 

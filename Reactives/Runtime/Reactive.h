@@ -30,7 +30,7 @@
 #include <memory>
 #include <utility>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Rx/Disposable.h"
 #include "Host/Rx/Observable.h"
 #include "Host/Rx/Subject.h"

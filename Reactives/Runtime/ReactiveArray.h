@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Rx/Disposable.h"
 #include "Host/Rx/Subject.h"
 #include "Reactives/Runtime/Reactive.h"

@@ -49,7 +49,7 @@
 
 #include "Commons/Runtime/ArrayEx.h"
 #include "Commons/Runtime/ObjectEx.h"
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Rx/Disposable.h"
 #include "Host/Rx/Subject.h"
 #include "Reactives/Runtime/Reactive.h"

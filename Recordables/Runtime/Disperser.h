@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Rx/Disposable.h"
 
 namespace Brenn::Recordables {

@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Rx/Disposable.h"
 #include "Recordables/Runtime/ITransition.h"
 

@@ -26,7 +26,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Rx/Subject.h"
 #include "Recordables/Runtime/IHistory.h"
 #include "Recordables/Runtime/IRecordable.h"

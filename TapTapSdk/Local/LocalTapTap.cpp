@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "Host/Awaitables.h"
-#include "Host/Errors.h"
-#include "Host/Settings.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Core/Errors.h"
+#include "Host/Files/Settings.h"
 
 namespace TapTapSdk {
 

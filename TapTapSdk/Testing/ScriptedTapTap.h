@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "Host/Awaitables.h"
+#include "Host/Frame/Awaitables.h"
 #include "TapTapSdk/TapTapBackend.h"
 
 namespace TapTapSdk::Testing {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Testing/VirtualLoop.h"
 #include "TapTapSdk/Local/LocalTapTap.h"
 #include "TapTapSdk/TapTapCompliance.h"

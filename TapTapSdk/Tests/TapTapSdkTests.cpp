@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/VirtualLoop.h"
 #include "TapTapSdk/TapTapCompliance.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Commons/Runtime/Log.h"
-#include "Host/Errors.h"
-#include "Host/HostLog.h"
+#include "Host/Core/Errors.h"
+#include "Host/Log/HostLog.h"
 #include "TapTapSdk/TapTapLogin.h"
 
 namespace Brenn::TapTaps {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 #include "TapTapSdk/TapTapAccount.h"
 
 namespace Brenn::TapTaps {

@@ -10,8 +10,8 @@
 
 #include <utility>
 
-#include "Host/Component.h"
-#include "Host/Task.h"
+#include "Host/Scene/Component.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Commons::Components {
 

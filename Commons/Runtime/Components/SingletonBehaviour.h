@@ -15,8 +15,8 @@
 
 #include <mutex>
 
-#include "Host/SceneHost.h"
-#include "Host/TypeName.h"
+#include "Host/Scene/SceneHost.h"
+#include "Host/Core/TypeName.h"
 
 namespace Brenn::Commons {
 

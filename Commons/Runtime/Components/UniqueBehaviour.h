@@ -4,8 +4,8 @@
 // but it is not kept across scene loads, takes no lock and has no quitting guard. A duplicate
 // destroys its own object; the registration is cleared when the instance is destroyed.
 
-#include "Host/SceneHost.h"
-#include "Host/TypeName.h"
+#include "Host/Scene/SceneHost.h"
+#include "Host/Core/TypeName.h"
 
 namespace Brenn::Commons {
 

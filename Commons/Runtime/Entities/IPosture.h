@@ -2,7 +2,7 @@
 // A posture: one asynchronous step of a presentation (an animation, a move of a view) that
 // completes later.
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Commons::Entities {
 

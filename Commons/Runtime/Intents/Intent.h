@@ -10,7 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::Intents {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "Commons/Runtime/ArrayEx.h"
-#include "Host/Arrays.h"
-#include "Host/Errors.h"
-#include "Host/Math.h"
+#include "Host/Core/Arrays.h"
+#include "Host/Core/Errors.h"
+#include "Host/Math/Math.h"
 
 namespace Brenn::Commons {
 namespace {

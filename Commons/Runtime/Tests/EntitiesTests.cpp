@@ -6,7 +6,7 @@
 #include "Commons/Runtime/Entities/FillInt.h"
 #include "Commons/Runtime/Entities/LimitInt.h"
 #include "Commons/Runtime/PostureHandlerEx.h"
-#include "Host/Awaitables.h"
+#include "Host/Frame/Awaitables.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/VirtualLoop.h"
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "Commons/Runtime/EnumerableEx.h"
-#include "Host/Arrays.h"
+#include "Host/Core/Arrays.h"
 #include "Commons/Runtime/Tests/ThrownMessage.h"
-#include "Host/Errors.h"
-#include "Host/Math.h"
-#include "Host/Random.h"
+#include "Host/Core/Errors.h"
+#include "Host/Math/Math.h"
+#include "Host/Math/Random.h"
 
 namespace Brenn::Commons {
 namespace {

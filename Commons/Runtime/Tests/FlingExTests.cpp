@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Commons/Runtime/FlingEx.h"
-#include "Host/Awaitables.h"
-#include "Host/Rigidbody2D.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Physics2D/Rigidbody2D.h"
 #include "Host/Testing/SceneFixture.h"
 
 namespace Brenn::Commons::FlingEx {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Commons/Runtime/Heartbeat.h"
-#include "Host/Awaitables.h"
-#include "Host/Scheduler.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Frame/Scheduler.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/VirtualLoop.h"
 

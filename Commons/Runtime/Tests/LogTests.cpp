@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Commons/Runtime/Log.h"
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Host/Testing/LogCapture.h"
 
 namespace Probe::Deep {

@@ -18,9 +18,9 @@
 #include "Commons/Runtime/Predicates.h"
 #include "Commons/Runtime/RecordEx.h"
 #include "Commons/Runtime/RequireEx.h"
-#include "Host/Errors.h"
-#include "Host/Ref.h"
-#include "Host/TypeName.h"
+#include "Host/Core/Errors.h"
+#include "Host/Scene/Ref.h"
+#include "Host/Core/TypeName.h"
 
 namespace Brenn::Commons {
 namespace {

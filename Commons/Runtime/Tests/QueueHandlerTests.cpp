@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Commons/Runtime/QueueHandler.h"
-#include "Host/Awaitables.h"
+#include "Host/Frame/Awaitables.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/VirtualLoop.h"
 

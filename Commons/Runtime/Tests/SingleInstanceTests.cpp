@@ -5,7 +5,7 @@
 
 #include "Commons/Runtime/Components/SingletonBehaviour.h"
 #include "Commons/Runtime/Components/UniqueBehaviour.h"
-#include "Host/ComponentRegistry.h"
+#include "Host/Scene/ComponentRegistry.h"
 #include "Host/Testing/SceneFixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Commons/Runtime/TaskEx.h"
-#include "Host/Awaitables.h"
-#include "Host/Random.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Math/Random.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace Brenn::Commons::TaskEx {

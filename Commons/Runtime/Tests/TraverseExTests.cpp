@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Commons/Runtime/TraverseEx.h"
-#include "Host/Arrays.h"
+#include "Host/Core/Arrays.h"
 #include "Commons/Runtime/Tests/ThrownMessage.h"
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons {
 namespace {

@@ -18,9 +18,9 @@
 #include "Commons/Runtime/RandomEx.h"
 #include "Commons/Runtime/Vector2Bool.h"
 #include "Commons/Runtime/VectorEx.h"
-#include "Host/Errors.h"
-#include "Host/Math.h"
-#include "Host/Random.h"
+#include "Host/Core/Errors.h"
+#include "Host/Math/Math.h"
+#include "Host/Math/Random.h"
 
 namespace Brenn::Commons {
 namespace {

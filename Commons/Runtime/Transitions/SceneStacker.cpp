@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "Host/SceneHost.h"
+#include "Host/Scene/SceneHost.h"
 
 namespace Brenn::Commons::Transitions {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Commons::Transitions {
 

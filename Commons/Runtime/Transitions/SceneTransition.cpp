@@ -1,9 +1,9 @@
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 
 #include "Commons/Runtime/Transitions/SceneTransitor.h"
-#include "Host/Awaitables.h"
-#include "Host/ComponentRegistry.h"
-#include "Host/HostLog.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Scene/ComponentRegistry.h"
+#include "Host/Log/HostLog.h"
 
 namespace Brenn::Commons::Transitions {
 

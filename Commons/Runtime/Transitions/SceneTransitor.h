@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Commons/Runtime/Components/SingletonBehaviour.h"
-#include "Host/Task.h"
+#include "Host/Frame/Task.h"
 
 namespace Brenn::Commons::Transitions {
 

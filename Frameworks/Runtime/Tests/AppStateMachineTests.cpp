@@ -8,8 +8,8 @@
 #include "Frameworks/Runtime/AppStateProvider.h"
 #include "Frameworks/Runtime/Bootstrap.h"
 #include "Frameworks/Runtime/ScenesManager.h"
-#include "Host/Awaitables.h"
-#include "Host/ComponentRegistry.h"
+#include "Host/Frame/Awaitables.h"
+#include "Host/Scene/ComponentRegistry.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/SceneFixture.h"
 

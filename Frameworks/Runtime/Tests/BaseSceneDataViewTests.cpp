@@ -6,7 +6,7 @@
 #include "Commons/Runtime/Components/IDataView.h"
 #include "Frameworks/Runtime/BaseScene.h"
 #include "Frameworks/Runtime/BaseViewModel.h"
-#include "Host/Awaitables.h"
+#include "Host/Frame/Awaitables.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/SceneFixture.h"
 

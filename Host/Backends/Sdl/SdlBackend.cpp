@@ -1,7 +1,7 @@
 #include "Host/Backends/Sdl/SdlBackend.h"
 
-#include "Host/Errors.h"
-#include "Host/SceneHost.h"
+#include "Host/Core/Errors.h"
+#include "Host/Scene/SceneHost.h"
 
 namespace Host::Backends {
 

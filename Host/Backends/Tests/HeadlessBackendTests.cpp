@@ -4,7 +4,7 @@
 
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Testing/SceneFixture.h"
-#include "Host/Tests/TestComponents.h"
+#include "Host/Scene/Tests/TestComponents.h"
 
 namespace {
 

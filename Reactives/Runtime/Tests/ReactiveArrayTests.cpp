@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
-#include "Host/Errors.h"
-#include "Host/HostLog.h"
+#include "Host/Core/Errors.h"
+#include "Host/Log/HostLog.h"
 #include "Host/Rx/Errors.h"
 #include "Reactives/Runtime/ReactiveArray.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Recordables/Runtime/Disperser.h"
 #include "Recordables/Runtime/RedoTransition.h"
 #include "Recordables/Runtime/ResetTransition.h"

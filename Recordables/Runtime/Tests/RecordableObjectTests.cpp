@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Recordables/Runtime/Tests/Counter.h"
 
 namespace Brenn::Recordables::Testing {

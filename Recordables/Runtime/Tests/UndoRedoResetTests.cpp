@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Recordables/Runtime/RedoTransition.h"
 #include "Recordables/Runtime/ResetTransition.h"
 #include "Recordables/Runtime/Tests/Counter.h"

@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-#include "Host/Arrays.h"
-#include "Host/Math.h"
+#include "Host/Core/Arrays.h"
+#include "Host/Math/Math.h"
 #include "Recordables/Runtime/RecordableObject.h"
 #include "Recordables/Runtime/SingletonTransition.h"
 #include "Scripts/Entities/Blockfalls/CircularQueue.h"

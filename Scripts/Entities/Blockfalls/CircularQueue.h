@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 
 namespace Entities::Blockfalls {
 

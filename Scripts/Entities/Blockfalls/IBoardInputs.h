@@ -1,7 +1,7 @@
 #pragma once
 // The operations that the gravity loop and the player's inputs call on a board.
 
-#include "Host/Math.h"
+#include "Host/Math/Math.h"
 
 namespace Entities::Blockfalls {
 

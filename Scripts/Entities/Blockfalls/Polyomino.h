@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "Host/Math.h"
+#include "Host/Math/Math.h"
 #include "Recordables/Runtime/RecordableObject.h"
 #include "Scripts/Entities/Blockfalls/IPolyomino.h"
 #include "Scripts/Entities/Commons/PolyominoData.h"

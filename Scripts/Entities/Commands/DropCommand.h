@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "Commons/Runtime/Entities/ICommand.h"
-#include "Host/Errors.h"
-#include "Host/Math.h"
+#include "Host/Core/Errors.h"
+#include "Host/Math/Math.h"
 #include "Scripts/Entities/Blockfalls/Board.h"
 
 namespace Entities::Commands {

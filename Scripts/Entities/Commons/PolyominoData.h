@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Host/Arrays.h"
+#include "Host/Core/Arrays.h"
 
 namespace Entities::Commons {
 

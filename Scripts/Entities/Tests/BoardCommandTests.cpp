@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Scripts/Entities/Commands/DropCommand.h"
 #include "Scripts/Entities/Commands/HardDropCommand.h"
 #include "Scripts/Entities/Commands/StepCommand.h"

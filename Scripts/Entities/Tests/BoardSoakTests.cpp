@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/HostLog.h"
+#include "Host/Log/HostLog.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
 
 namespace Entities::Blockfalls::Testing {

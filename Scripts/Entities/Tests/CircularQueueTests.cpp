@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "Scripts/Entities/Blockfalls/CircularQueue.h"
 
 namespace Entities::Blockfalls {

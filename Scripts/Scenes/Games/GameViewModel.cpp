@@ -4,7 +4,7 @@
 #include <array>
 
 #include "Commons/Runtime/ObjectEx.h"
-#include "Host/Settings.h"
+#include "Host/Files/Settings.h"
 
 namespace Scenes::Games {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <thread>
 
-#include "Host/Errors.h"
+#include "Host/Core/Errors.h"
 #include "TapTaps/Runtime/TapLoginApi.h"
 #include "TapTaps/Runtime/Tests/TapTestFixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Host/Settings.h"
+#include "Host/Files/Settings.h"
 #include "Scripts/Scenes/Games/GameViewModel.h"
 
 namespace {

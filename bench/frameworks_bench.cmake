@@ -1,1 +1,0 @@
-blockfall_add_bench(bench_frameworks FrameworksBench.cpp host frameworks commons)
