@@ -22,8 +22,11 @@ using FilesDetail::Descriptor;
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr int kNameAttempts = 64;
 
-[[noreturn]] void Fail(const std::string& path, std::string_view what, int error) {
-    throw IOError(fmt::format("Saving '{0}' failed: {1}: {2}", path, what, std::strerror(error)));
+// IOError for a failed step of saving `path`, with the errno of the call that failed.
+[[noreturn]] void Fail(const std::string& path, std::string_view doing, const std::string& file) {
+    const int error = errno;  // before anything else can change it
+    throw IOError(fmt::format("Saving '{0}' failed: cannot {1} '{2}': {3}", path, doing, file,
+                              std::strerror(error)));
 }
 
 // A name no other save uses: the process id keeps two processes apart, the random part two
@@ -58,17 +61,16 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
         file.Reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
         if (!file.IsOpen() && errno != EEXIST) break;
     }
-    if (!file.IsOpen()) Fail(path, fmt::format("cannot create '{0}'", temporary), errno);
+    if (!file.IsOpen()) Fail(path, "create", temporary);
 
     try {
         FilesDetail::WriteAll(file.Get(), bytes, temporary);
         step(AtomicWriteStep::FlushTemporary);
-        if (::fsync(file.Get()) != 0)
-            Fail(path, fmt::format("cannot flush '{0}'", temporary), errno);
-        if (!file.Close()) Fail(path, fmt::format("cannot close '{0}'", temporary), errno);
+        if (::fsync(file.Get()) != 0) Fail(path, "flush", temporary);
+        if (!file.Close()) Fail(path, "close", temporary);
         step(AtomicWriteStep::Rename);
         if (::rename(temporary.c_str(), path.c_str()) != 0)
-            Fail(path, fmt::format("cannot rename '{0}' into place", temporary), errno);
+            Fail(path, "rename into place", temporary);
     } catch (...) {
         file.Close();
         ::unlink(temporary.c_str());
