@@ -2,19 +2,16 @@
 // 1,000 components that implement OnFrame, and a Ref<T> check with dereference.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneHost.h"
+#include "Host/Testing/TempFolder.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class Mover : public Host::Component {
 public:
@@ -51,9 +48,7 @@ void Register() {
 }
 
 // A scenes folder with "Bench": 200 objects, each with a Mover, a Label and a Link.
-std::string WriteBenchScenes() {
-    std::string pattern = (fs::temp_directory_path() / "blockfall-bench-XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
+void WriteBenchScenes(const std::string& dir) {
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 200; ++i) {
         const std::string name = "Object" + std::to_string(i);
@@ -69,42 +64,42 @@ std::string WriteBenchScenes() {
     }
     std::ofstream(dir + "/Bench.json") << nlohmann::json{{"objects", objects}}.dump();
     std::ofstream(dir + "/scenes.json") << R"({"scenes": ["Bench"]})";
-    return dir;
 }
 
 void BM_LoadScene200Objects3Components(benchmark::State& state) {
     Register();
-    const auto dir = WriteBenchScenes();
+    const Host::Testing::TempFolder dir("blockfall-bench");
+    WriteBenchScenes(dir.Path());
     {
         Host::Testing::VirtualLoop loop;
-        Host::SceneHost host(loop, {dir});
+        Host::SceneHost host(loop, {dir.Path()});
         for (auto _ : state) {
             host.LoadSceneNow("Bench");
             benchmark::DoNotOptimize(host.Objects().size());
         }
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_LoadScene200Objects3Components)->Unit(benchmark::kMillisecond);
 
 void BM_Frame1000OnFrameComponents(benchmark::State& state) {
-    const auto dir = WriteBenchScenes();
+    const Host::Testing::TempFolder dir("blockfall-bench");
+    WriteBenchScenes(dir.Path());
     {
         Host::Testing::VirtualLoop loop;
-        Host::SceneHost host(loop, {dir});
+        Host::SceneHost host(loop, {dir.Path()});
         for (int i = 0; i < 1000; ++i) host.CreateObject("Ticker")->AddComponent<Ticker>();
         loop.Step();  // scene start
         for (auto _ : state) loop.Step();
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_Frame1000OnFrameComponents)->Unit(benchmark::kMicrosecond);
 
 void BM_RefCheckAndDereference(benchmark::State& state) {
-    const auto dir = WriteBenchScenes();
+    const Host::Testing::TempFolder dir("blockfall-bench");
+    WriteBenchScenes(dir.Path());
     {
         Host::Testing::VirtualLoop loop;
-        Host::SceneHost host(loop, {dir});
+        Host::SceneHost host(loop, {dir.Path()});
         Host::Ref<Ticker> ref = host.CreateObject("Ticker")->AddComponent<Ticker>();
         long sum = 0;
         for (auto _ : state) {
@@ -113,7 +108,6 @@ void BM_RefCheckAndDereference(benchmark::State& state) {
             benchmark::DoNotOptimize(sum);
         }
     }
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_RefCheckAndDereference);
 

@@ -1,55 +1,44 @@
 #include "Host/Files/Settings.h"
 
-#include <SDL.h>
-#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "Host/Core/Errors.h"
+#include "Host/Files/FileSystem.h"
+#include "Host/Files/Folders.h"
 #include "Host/Log/HostLog.h"
 
 namespace Host {
 namespace {
 
 constexpr const char* kFileName = "settings.json";
-constexpr const char* kTemporarySuffix = ".tmp";
+constexpr const char* kAppName = "blockfall";
 
-[[noreturn]] void ThrowSystemError(const std::string& what, const std::string& path) {
-    throw IOError(fmt::format("{0} '{1}' failed: {2}", what, path, std::strerror(errno)));
-}
-
-void WriteAll(int fd, const std::string& text, const std::string& path) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ThrowSystemError("Writing", path);
-        }
-        done += static_cast<std::size_t>(n);
+// The value as an int, when it is a JSON integer in the range of one. Unsigned and signed
+// integers are told apart, so 18446744073709551615 is not read as -1.
+std::optional<int> WholeNumber(const nlohmann::json& value) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(kMax)) return std::nullopt;
+        return static_cast<int>(v);
     }
-}
-
-// Closes a descriptor on every path.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
+    if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < kMin || v > kMax) return std::nullopt;
+        return static_cast<int>(v);
     }
-};
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -63,20 +52,26 @@ std::string SettingsStore::FilePath() const {
 
 void SettingsStore::Load() {
     const std::string path = FilePath();
-    std::error_code ec;
-    std::filesystem::remove(path + kTemporarySuffix,
-                            ec);  // an unfinished save: the old file is whole
+    RemoveLeftoverTemporaries(path);
 
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;  // no settings saved yet
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
+    std::optional<std::string> text;
+    try {
+        text = CurrentFileSystem().ReadFile(path);
+    } catch (const IOError& e) {
+        unreadable_ = e.what();
+        HostLog::Warning(fmt::format(
+            "Settings file {0} cannot be read ({1}); starting with default settings, and no "
+            "save will replace the file.",
+            path, e.what()));
+        return;
+    }
+    if (!text) return;  // no settings saved yet
 
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers that no double holds (1e309).
         SetAside(fmt::format("it is not valid JSON ({0})", e.what()));
         return;
     }
@@ -86,13 +81,13 @@ void SettingsStore::Load() {
     }
     std::map<std::string, int> values;
     for (const auto& [key, value] : doc.items()) {
-        if (!value.is_number_integer() ||
-            value.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-            value.get<std::int64_t>() > std::numeric_limits<int>::max()) {
-            SetAside(fmt::format("the value of '{0}' is not a whole number", key));
+        const auto number = WholeNumber(value);
+        if (!number) {
+            SetAside(fmt::format("the value of '{0}' is not a whole number from {1} to {2}", key,
+                                 std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
             return;
         }
-        values[key] = value.get<int>();
+        values[key] = *number;
     }
     values_ = std::move(values);
 }
@@ -137,51 +132,13 @@ void SettingsStore::DeleteKey(const std::string& key) {
 
 void SettingsStore::Save() {
     if (folder_.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec)
-        throw IOError(
-            fmt::format("Creating the settings folder '{0}' failed: {1}", folder_, ec.message()));
-
-    const std::string path = FilePath();
-    const std::string temporary = path + kTemporarySuffix;
-    const std::string text = nlohmann::json(values_).dump(2) + "\n";
-    auto step = [this](SettingsSaveStep s) {
-        if (hook_) hook_(s);
-    };
-    auto failed = [&temporary] {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    };
-
-    step(SettingsSaveStep::WriteTemporary);
-    {
-        Descriptor file{::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-        if (file.fd < 0) ThrowSystemError("Creating", temporary);
-        try {
-            WriteAll(file.fd, text, temporary);
-            step(SettingsSaveStep::FlushTemporary);
-            if (::fsync(file.fd) != 0) ThrowSystemError("Flushing", temporary);
-        } catch (const IOError&) {
-            failed();
-            throw;
-        }
-        const int fd = std::exchange(file.fd, -1);
-        if (::close(fd) != 0) {
-            failed();
-            ThrowSystemError("Closing", temporary);
-        }
-    }
-    step(SettingsSaveStep::Rename);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        failed();
-        errno = error;
-        ThrowSystemError("Renaming the settings into", path);
-    }
-    step(SettingsSaveStep::FlushFolder);
-    Descriptor dir{::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd < 0 || ::fsync(dir.fd) != 0) ThrowSystemError("Flushing the folder", folder_);
+    if (unreadable_)
+        throw IOError(fmt::format(
+            "Settings file {0} is not saved: it could not be read at start ({1}), and a save "
+            "would replace what it holds",
+            FilePath(), *unreadable_));
+    EnsureFolder(folder_);
+    WriteFileAtomically(FilePath(), nlohmann::json(values_).dump(2) + "\n", hook_);
 }
 
 namespace {
@@ -204,13 +161,7 @@ SettingsStore& Settings::Store() {
 std::string Settings::DataFolder(const std::string& explicitFolder) {
     if (!explicitFolder.empty()) return explicitFolder;
     if (const char* env = std::getenv("BLOCKFALL_DATA_DIR"); env && *env) return env;
-    char* pref = SDL_GetPrefPath("", "blockfall");
-    if (!pref)
-        throw IOError(fmt::format("No writable folder for the settings: {0}", SDL_GetError()));
-    std::string folder = pref;
-    SDL_free(pref);
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
+    return CurrentFileSystem().WritableFolder(kAppName);
 }
 
 }  // namespace Host

@@ -1,20 +1,22 @@
 #pragma once
 // Stored settings: integers by key, kept in settings.json in the game's writable folder.
 //
-// Changes live in memory until Save() writes them. A save never leaves a half-written file: it
-// writes settings.json.tmp in the same folder, flushes it to disk, renames it over settings.json
-// and flushes the folder, so a crash at any point leaves either the old file or the new one.
-// A settings.json that does not parse (or holds something other than whole numbers) is reported
-// as a warning, moved aside as settings.json.corrupt-<UTC time>, and the game goes on with
-// defaults. Main thread only.
+// Changes live in memory until Save() writes them, through WriteFileAtomically: a crash at any
+// point leaves either the old file or the new one, and two games saving one folder never share a
+// temporary file. A settings.json that does not parse, or holds anything but whole numbers in the
+// range of an int, is reported as a warning, moved aside as settings.json.corrupt-<UTC time>, and
+// the game goes on with defaults. A settings.json that exists but cannot be read is reported with
+// its path; the game goes on with defaults and never saves over it (that would lose what it
+// holds). Main thread only.
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
-namespace Host {
+#include "Host/Files/AtomicWrite.h"
 
-enum class SettingsSaveStep { WriteTemporary, FlushTemporary, Rename, FlushFolder };
+namespace Host {
 
 class SettingsStore {
 public:
@@ -28,7 +30,8 @@ public:
     void DeleteKey(const std::string& key);
 
     // Writes every setting (see the file comment); creates the folder when needed. IOError naming
-    // the file when the system refuses; the previous file is then untouched.
+    // the file when the system refuses, or when the file could not be read at start; the
+    // previous file is then untouched.
     void Save();
 
     const std::string& Folder() const noexcept { return folder_; }
@@ -36,7 +39,7 @@ public:
 
     // For tests: called before each step of Save; an exception thrown here leaves the files as a
     // crash at that point would.
-    void SetSaveStepHook(std::function<void(SettingsSaveStep)> hook) { hook_ = std::move(hook); }
+    void SetSaveStepHook(std::function<void(AtomicWriteStep)> hook) { hook_ = std::move(hook); }
 
 private:
     void Load();
@@ -44,7 +47,9 @@ private:
 
     std::string folder_;
     std::map<std::string, int> values_;
-    std::function<void(SettingsSaveStep)> hook_;
+    // Why the file could not be read at start; a save would replace it, so there is none.
+    std::optional<std::string> unreadable_;
+    std::function<void(AtomicWriteStep)> hook_;
 };
 
 // The game's settings: the store opened by Open, or an in-memory one until then.
@@ -63,8 +68,8 @@ public:
     static void Save() { Store().Save(); }
 
     // The writable folder: `explicitFolder` when given (--data-dir), else $BLOCKFALL_DATA_DIR,
-    // else the platform's folder for the game ($XDG_DATA_HOME/blockfall/ or
-    // ~/.local/share/blockfall/ on Linux). IOError when none can be found.
+    // else the installed file system's writable folder for the game ($XDG_DATA_HOME/blockfall or
+    // ~/.local/share/blockfall on Linux). IOError when none can be found.
     static std::string DataFolder(const std::string& explicitFolder = {});
 };
 

@@ -1,6 +1,5 @@
 #include "Host/Scene/SceneLoader.h"
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "Host/Files/FileSystem.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/EventList.h"
 #include "Host/Scene/SceneHost.h"
@@ -19,26 +19,12 @@ using nlohmann::json;
 
 // ---- files --------------------------------------------------------------------------------
 
-std::string ReadAssetText(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) throw IOError(fmt::format("{0}: cannot be read ({1})", path, SDL_GetError()));
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        const std::size_t n = SDL_RWread(file, buffer, 1, sizeof buffer);
-        if (n == 0) break;
-        text.append(buffer, n);
-    }
-    SDL_RWclose(file);
-    return text;
-}
-
 namespace {
 
 json ParseFile(const std::string& path) {
     std::string text;
     try {
-        text = ReadAssetText(path);
+        text = CurrentFileSystem().ReadAsset(path);
     } catch (const IOError& e) {
         throw InvalidDataError(e.what());
     }

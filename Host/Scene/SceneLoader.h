@@ -35,7 +35,4 @@ private:
     SceneHost& host_;
 };
 
-// The whole text of a read-only asset file (through SDL_RWops); IOError naming the file.
-std::string ReadAssetText(const std::string& path);
-
 }  // namespace Host

@@ -2,14 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "Host/Frame/Awaitables.h"
 #include "Host/Core/Errors.h"
+#include "Host/Files/AtomicWrite.h"
+#include "Host/Files/FileSystem.h"
+#include "Host/Files/Folders.h"
 #include "Host/Files/Settings.h"
+#include "Host/Frame/Awaitables.h"
 
 namespace TapTapSdk {
 
@@ -22,14 +25,9 @@ constexpr int kPassedCode = 500;
 
 // The parsed file, or null when it does not exist.
 json ReadJson(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (!fs::exists(path)) return nullptr;
-        throw Host::IOError(fmt::format("{0}: cannot be read", path.string()));
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json value = json::parse(text.str(), nullptr, false);
+    const auto text = Host::CurrentFileSystem().ReadFile(path.string());
+    if (!text) return nullptr;
+    json value = json::parse(*text, nullptr, false);
     if (value.is_discarded() || !value.is_object())
         throw Host::InvalidDataError(fmt::format("{0}: not a JSON object", path.string()));
     return value;
@@ -51,6 +49,22 @@ TapTapAccount AccountFrom(const json& value, const fs::path& path, const TapTapA
             fmt::format("{0}: the account must be an object", path.string()));
     return {TextAt(value, "unionId", path, fallback.unionId),
             TextAt(value, "name", path, fallback.name)};
+}
+
+// The compliance code as an int; anything else (a text, a fraction, a number beyond the range
+// of an int) is refused rather than read wrapped.
+int ComplianceCode(const json& code, const fs::path& path) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    const bool inRange = code.is_number_unsigned()
+                             ? code.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                             : code.is_number_integer() && code.get<std::int64_t>() >= kMin &&
+                                   code.get<std::int64_t>() <= kMax;
+    if (!inRange)
+        throw Host::InvalidDataError(
+            fmt::format("{0}: \"compliance\".\"code\" must be a whole number from {1} to {2}",
+                        path.string(), kMin, kMax));
+    return static_cast<int>(code.get<std::int64_t>());
 }
 
 struct LocalSettings {
@@ -76,10 +90,7 @@ LocalSettings ReadSettings(const std::string& folder) {
             throw Host::InvalidDataError(
                 fmt::format("{0}: \"compliance\" must be an object", path.string()));
         if (auto code = it->find("code"); code != it->end()) {
-            if (!code->is_number_integer())
-                throw Host::InvalidDataError(fmt::format(
-                    "{0}: \"compliance\".\"code\" must be a whole number", path.string()));
-            settings.compliance.code = code->get<int>();
+            settings.compliance.code = ComplianceCode(*code, path);
         }
         settings.compliance.message = TextAt(*it, "message", path, settings.compliance.message);
     }
@@ -111,21 +122,10 @@ void LocalTapTap::WriteAccount(const TapTapAccount& account) {
         memoryAccount_ = std::make_shared<TapTapAccount>(account);
         return;
     }
-    const fs::path path = fs::path(folder) / kAccountFile;
-    fs::path temporary = path;
-    temporary += ".tmp";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << json{{"unionId", account.unionId}, {"name", account.name}}.dump(2) << '\n';
-        out.flush();
-        if (!out) throw Host::IOError(fmt::format("{0}: cannot be written", temporary.string()));
-    }
-    fs::rename(temporary, path, error);
-    if (error)
-        throw Host::IOError(
-            fmt::format("{0}: cannot be replaced: {1}", path.string(), error.message()));
+    Host::EnsureFolder(folder);
+    Host::WriteFileAtomically(
+        (fs::path(folder) / kAccountFile).string(),
+        json{{"unionId", account.unionId}, {"name", account.name}}.dump(2) + "\n");
 }
 
 Host::Task<std::shared_ptr<TapTapAccount>> LocalTapTap::CurrentAccount() {

@@ -6,13 +6,14 @@
 // in memory and the settings keep their defaults):
 //
 //   taptap-account.json  the logged-in account, {"unionId": "...", "name": "..."}; written by a
-//                        successful login; absent means nobody is logged in.
+//                        successful login through Host::WriteFileAtomically, so a crash never
+//                        loses it; absent means nobody is logged in.
 //   taptap-sdk.json      its settings, every key optional:
 //                          "login":      "success" (default), "cancel" or "fail": how a login ends
 //                          "account":    {"unionId", "name"}: the account a login yields
 //                                        (default "local-player", "Local player")
 //                          "compliance": {"code", "message"}: the answer of every compliance
-//                                        check (default 500, passed)
+//                                        check (default 500, passed); the code is an int
 //
 // A file that does not parse fails the request with an InvalidDataError naming the file and the
 // key. The client token given to Init is neither kept nor written.

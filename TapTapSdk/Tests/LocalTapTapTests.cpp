@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "Host/Core/Errors.h"
+#include "Host/Testing/TempFolder.h"
 #include "Host/Testing/VirtualLoop.h"
 #include "TapTapSdk/Local/LocalTapTap.h"
 #include "TapTapSdk/TapTapCompliance.h"
@@ -21,14 +22,7 @@ using TapTapSdk::LocalTapTap;
 
 class LocalTapTapTest : public ::testing::Test {
 protected:
-    LocalTapTapTest() {
-        std::string pattern = (fs::temp_directory_path() / "taptap-local-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-    }
-    ~LocalTapTapTest() override {
-        TapTapSdk::UseBackend(nullptr);
-        fs::remove_all(folder);
-    }
+    ~LocalTapTapTest() override { TapTapSdk::UseBackend(nullptr); }
 
     // Installs a fresh backend on `dir`, as a new run of the game would start it.
     void Start(const std::string& dir) {
@@ -59,7 +53,8 @@ protected:
     }
 
     Host::Testing::VirtualLoop loop;
-    std::string folder;
+    Host::Testing::TempFolder temp{"taptap-local"};
+    const std::string folder = temp.Path();
     std::unique_ptr<LocalTapTap> backend;
 };
 
@@ -71,7 +66,8 @@ TEST_F(LocalTapTapTest, ALoginIsRememberedInTheAccountFileAcrossRuns) {
     ASSERT_TRUE(login.IsCompletedSuccessfully());
     EXPECT_EQ(*login.Result(), (TapTapAccount{"local-player", "Local player"}));
     EXPECT_TRUE(fs::exists(fs::path(folder) / LocalTapTap::kAccountFile));
-    EXPECT_FALSE(fs::exists(fs::path(folder) / "taptap-account.json.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "the account file alone, no temporary file";
 
     Start(folder);
     auto account = CurrentAccount();
@@ -125,6 +121,14 @@ TEST_F(LocalTapTapTest, TheComplianceAnswerComesFromTheSettingsAndPassesByDefaul
     answers = CheckCompliance();
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], std::make_pair(1050, std::string("none left")));
+
+    for (const int code : {2147483647, -2147483647 - 1}) {
+        WriteFile(LocalTapTap::kSettingsFile,
+                  R"({"compliance": {"code": )" + std::to_string(code) + "}}");
+        answers = CheckCompliance();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].first, code);
+    }
 }
 
 TEST_F(LocalTapTapTest, BadFilesFailTheRequestNamingTheFile) {
@@ -149,11 +153,18 @@ TEST_F(LocalTapTapTest, BadFilesFailTheRequestNamingTheFile) {
         EXPECT_THROW(login.Result(), Host::InvalidDataError);
     }
 
-    WriteFile(LocalTapTap::kSettingsFile, R"({"compliance": {"code": "500"}})");
-    auto answers = CheckCompliance();
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].first, 1200) << "a check that cannot be made is a failed request";
-    EXPECT_NE(answers[0].second.find(LocalTapTap::kSettingsFile), std::string::npos);
+    const char* badCodes[] = {
+        "\"500\"", "99999999999", "2147483648", "-2147483649", "18446744073709551615",
+        "1.5",     "1e309",       "null"};
+    for (const char* code : badCodes) {
+        SCOPED_TRACE(code);
+        WriteFile(LocalTapTap::kSettingsFile,
+                  std::string(R"({"compliance": {"code": )") + code + "}}");
+        auto answers = CheckCompliance();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].first, 1200) << "a check that cannot be made is a failed request";
+        EXPECT_NE(answers[0].second.find(LocalTapTap::kSettingsFile), std::string::npos);
+    }
 }
 
 TEST_F(LocalTapTapTest, WithoutAFolderTheAccountStaysInMemory) {

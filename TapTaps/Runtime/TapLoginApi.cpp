@@ -29,6 +29,9 @@ Host::Task<bool> TapLoginApi::IsLogged() {
         co_return true;
     } catch (const std::exception& e) {
         Log::N("获取用户信息失败 " + std::string(e.what()));
+    } catch (...) {
+        // A failure that is no std::exception has no message of its own.
+        Log::N("获取用户信息失败 " + Host::DescribeException(std::current_exception()));
     }
     co_return false;
 }
@@ -43,8 +46,9 @@ Host::Task<bool> TapLoginApi::Login() {
         co_return true;
     } catch (const Host::OperationCanceledError&) {
         Host::HostLog::Info("用户取消登录");
-    } catch (const std::exception& e) {
-        Host::HostLog::Info(fmt::format("登录失败，出现异常：{0}", Host::DescribeException(e)));
+    } catch (...) {
+        Host::HostLog::Info(fmt::format("登录失败，出现异常：{0}",
+                                        Host::DescribeException(std::current_exception())));
     }
     co_return false;
 }

@@ -1,9 +1,17 @@
 #include "Host/Backends/Sdl/SdlBackend.h"
 
+#include "Host/Backends/Sdl/SdlFileSystem.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
 
 namespace Host::Backends {
+
+namespace {
+const SdlFileSystem& Files() {
+    static const SdlFileSystem files;
+    return files;
+}
+}  // namespace
 
 SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -33,9 +41,11 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw InvalidOperationError("The game window has no renderer: " + reason);
     }
+    previousFileSystem_ = InstallFileSystem(&Files());
 }
 
 SdlBackend::~SdlBackend() {
+    InstallFileSystem(previousFileSystem_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

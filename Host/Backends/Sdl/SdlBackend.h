@@ -3,12 +3,15 @@
 //
 // Implements: a resizable window titled "Blockfall" (portrait 540 x 960 by default), an
 // accelerated renderer with vsync (a software one where there is none), and the event pump for
-// quit, resize and focus (window focus, and the app moving to the background on phones).
+// quit, resize and focus (window focus, and the app moving to the background on phones). While it
+// lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the writable
+// folder from SDL_GetPrefPath).
 // Does not implement: input devices (the input parts read SDL's events themselves), audio.
 
 #include <string>
 
 #include "Host/Backends/Backend.h"
+#include "Host/Files/FileSystem.h"
 
 namespace Host::Backends {
 
@@ -32,6 +35,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    const FileSystem* previousFileSystem_ = nullptr;
 };
 
 }  // namespace Host::Backends

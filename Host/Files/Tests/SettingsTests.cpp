@@ -1,21 +1,25 @@
-// Stored settings: values, saves that survive a crash at any step, damaged files set aside.
+// Stored settings: values, saves that survive a crash at any step, damaged and unreadable files.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Host/Core/Errors.h"
+#include "Host/Files/FileSystem.h"
 #include "Host/Files/Settings.h"
 #include "Host/Testing/LogCapture.h"
+#include "Host/Testing/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Host::SettingsSaveStep;
+using Host::AtomicWriteStep;
 using Host::SettingsStore;
 using ::testing::HasSubstr;
 
@@ -23,12 +27,6 @@ struct Crash {};
 
 class SettingsTest : public ::testing::Test {
 protected:
-    SettingsTest() {
-        std::string pattern = (fs::temp_directory_path() / "blockfall-settings-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
-    ~SettingsTest() override { fs::remove_all(folder_); }
-
     std::string Path() const { return folder_ + "/settings.json"; }
     void WriteFile(const std::string& text) const {
         std::ofstream(Path(), std::ios::binary) << text;
@@ -46,7 +44,8 @@ protected:
         return files;
     }
 
-    std::string folder_;
+    Host::Testing::TempFolder temp_{"blockfall-settings"};
+    const std::string folder_ = temp_.Path();
 };
 
 TEST_F(SettingsTest, ValuesRoundTripThroughAnExplicitSave) {
@@ -73,13 +72,13 @@ TEST_F(SettingsTest, ValuesRoundTripThroughAnExplicitSave) {
 
 TEST_F(SettingsTest, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewFileWhole) {
     const struct {
-        SettingsSaveStep crashBefore;
+        AtomicWriteStep crashBefore;
         int expected;
     } cases[] = {
-        {SettingsSaveStep::WriteTemporary, 1},
-        {SettingsSaveStep::FlushTemporary, 1},
-        {SettingsSaveStep::Rename, 1},
-        {SettingsSaveStep::FlushFolder, 2},
+        {AtomicWriteStep::WriteTemporary, 1},
+        {AtomicWriteStep::FlushTemporary, 1},
+        {AtomicWriteStep::Rename, 1},
+        {AtomicWriteStep::FlushFolder, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.crashBefore));
@@ -91,7 +90,7 @@ TEST_F(SettingsTest, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewFileWhole) {
         {
             SettingsStore store(folder_);
             store.SetInt("HighScore", 2);
-            store.SetSaveStepHook([&](SettingsSaveStep step) {
+            store.SetSaveStepHook([&](AtomicWriteStep step) {
                 if (step == c.crashBefore) throw Crash{};
             });
             EXPECT_THROW(store.Save(), Crash);
@@ -106,22 +105,54 @@ TEST_F(SettingsTest, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewFileWhole) {
     }
 }
 
-TEST_F(SettingsTest, AHalfWrittenTemporaryFileFromACrashIsIgnored) {
+TEST_F(SettingsTest, AHalfWrittenTemporaryFileFromACrashIsIgnoredAndClearedWhenOld) {
     WriteFile("{\"HighScore\": 40}");
-    std::ofstream(Path() + ".tmp") << "{\"HighSc";
+    const std::string leftover = Path() + ".tmp-4242-crashed1";
+    std::ofstream(leftover) << "{\"HighSc";
+    fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    Host::Testing::LogCapture log;
     SettingsStore store(folder_);
     EXPECT_EQ(store.GetInt("HighScore"), 40);
+    EXPECT_EQ(log.Count(Host::LogType::Warning), 0u);
+    EXPECT_EQ(Files(), (std::vector<fs::path>{"settings.json"}));
+}
+
+TEST_F(SettingsTest, IntegersInTheRangeOfAnIntLoad) {
+    WriteFile(R"({"Low": -2147483648, "High": 2147483647, "Zero": -0, "Exp": 12})");
+    Host::Testing::LogCapture log;
+    SettingsStore store(folder_);
+    EXPECT_EQ(store.GetInt("Low"), -2147483648);
+    EXPECT_EQ(store.GetInt("High"), 2147483647);
+    EXPECT_EQ(store.GetInt("Zero", 5), 0);
+    EXPECT_EQ(store.GetInt("Exp"), 12);
+    EXPECT_EQ(log.Count(Host::LogType::Warning), 0u);
 }
 
 TEST_F(SettingsTest, ADamagedFileIsSetAsideReportedAndReplacedByDefaults) {
-    const char* damaged[] = {"{\"HighScore\": 12",
-                             "",
-                             "[1, 2]",
-                             "{\"HighScore\": \"ten\"}",
-                             "{\"HighScore\": 1.5}",
-                             "{\"HighScore\": 99999999999}"};
-    for (const char* text : damaged) {
-        SCOPED_TRACE(text);
+    const std::string deep = std::string(40000, '[') + std::string(40000, ']');
+    const std::string damaged[] = {
+        "{\"HighScore\": 12",
+        "",
+        "[1, 2]",
+        "{\"HighScore\": \"ten\"}",
+        "{\"HighScore\": 1.5}",
+        "{\"HighScore\": 3.0}",
+        "{\"HighScore\": true}",
+        "{\"HighScore\": null}",
+        "{\"HighScore\": 99999999999}",
+        "{\"HighScore\": 2147483648}",
+        "{\"HighScore\": -2147483649}",
+        "{\"HighScore\": 1e309}",  // beyond double range: the parser refuses the number
+        "{\"HighScore\": -1e309}",
+        "{\"HighScore\": 9223372036854775808}",   // unsigned, not a negative number
+        "{\"HighScore\": 18446744073709551615}",  // unsigned, not -1
+        "{\"HighScore\": 18446744073709551616}",  // beyond every integer type
+        "{\"HighScore\": 5, \"Other\": 4294967295}",
+        "{\"HighScore\": " + deep + "}",
+        deep,
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text.substr(0, 60));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         WriteFile(text);
@@ -131,8 +162,9 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideReportedAndReplacedByDefaults) {
 
         EXPECT_EQ(store.GetInt("HighScore", -1), -1);
         ASSERT_EQ(log.Count(Host::LogType::Warning), 1u);
-        EXPECT_THAT(log.Entries()[0].text, HasSubstr(Path()));
-        EXPECT_THAT(log.Entries()[0].text, HasSubstr("damaged"));
+        EXPECT_THAT(log.Entries()[0].text,
+                    ::testing::StartsWith("Settings file " + Path() + " is damaged ("));
+        EXPECT_THAT(log.Entries()[0].text, HasSubstr("; kept as " + Path() + ".corrupt-"));
         const auto files = Files();
         ASSERT_EQ(files.size(), 1u);
         EXPECT_THAT(files[0].string(), ::testing::StartsWith("settings.json.corrupt-"));
@@ -145,16 +177,77 @@ TEST_F(SettingsTest, ADamagedFileIsSetAsideReportedAndReplacedByDefaults) {
     }
 }
 
-TEST_F(SettingsTest, ASaveTheSystemRefusesThrowsAndKeepsTheOldFile) {
+// Reads of one path fail as a file without read permission would (root, who runs the tests
+// here, reads every file, so the failure is injected).
+class RefusingFileSystem final : public Host::FileSystem {
+public:
+    explicit RefusingFileSystem(std::string path) : path_(std::move(path)) {
+        previous_ = Host::InstallFileSystem(this);
+    }
+    ~RefusingFileSystem() override { Host::InstallFileSystem(previous_); }
+    std::optional<std::string> ReadFile(const std::string& path) const override {
+        if (path == path_) throw Host::IOError("Opening '" + path + "' failed: Permission denied");
+        return FileSystem::ReadFile(path);
+    }
+
+private:
+    std::string path_;
+    const Host::FileSystem* previous_ = nullptr;
+};
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
+    const struct {
+        const char* name;
+        bool folderInPlace;
+    } cases[] = {{"no permission", false}, {"a folder in its place", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::optional<RefusingFileSystem> refusing;
+        if (c.folderInPlace) {
+            fs::create_directory(Path());
+        } else {
+            WriteFile("{\"HighScore\": 900}");
+            refusing.emplace(Path());
+        }
+        Host::Testing::LogCapture log;
+
+        SettingsStore store(folder_);
+
+        EXPECT_EQ(store.GetInt("HighScore", -1), -1);
+        ASSERT_EQ(log.Count(Host::LogType::Warning), 1u);
+        EXPECT_THAT(log.Entries()[0].text,
+                    ::testing::StartsWith("Settings file " + Path() + " cannot be read ("));
+        store.SetInt("HighScore", 10);
+        try {
+            store.Save();
+            ADD_FAILURE() << "a save replaced a file that could not be read";
+        } catch (const Host::IOError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(Path()));
+            EXPECT_THAT(e.what(), HasSubstr("could not be read"));
+        }
+        refusing.reset();
+        if (c.folderInPlace) {
+            EXPECT_TRUE(fs::is_directory(Path()));
+        } else {
+            EXPECT_EQ(ReadFile(Path()), "{\"HighScore\": 900}");
+        }
+        EXPECT_EQ(Files(), (std::vector<fs::path>{"settings.json"}));
+    }
+}
+
+TEST_F(SettingsTest, ASaveTheSystemRefusesThrowsNamingTheFolder) {
     WriteFile("{\"HighScore\": 5}");
-    SettingsStore store(folder_);
-    fs::create_directory(Path() + ".tmp");  // the temporary file cannot be created
+    const std::string blocked = Path() + "/inner";  // settings.json is a file, not a folder
+    SettingsStore store(blocked);
+    EXPECT_FALSE(store.HasKey("HighScore"));
     store.SetInt("HighScore", 6);
     try {
         store.Save();
         FAIL() << "expected IOError";
     } catch (const Host::IOError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("settings.json.tmp"));
+        EXPECT_THAT(e.what(), HasSubstr(blocked));
     }
     EXPECT_EQ(SettingsStore(folder_).GetInt("HighScore"), 5);
 }

@@ -61,6 +61,9 @@ TEST_F(TapLoginApiTest, IsLoggedAnswersWithItsLineAndNeverFails) {
          false, LogType::Log, prefix + "获取用户信息失败 account service down"},
         {"canceled", [&] { sdk.account.Cancel(); }, false, LogType::Log,
          prefix + "获取用户信息失败 The operation was canceled."},
+        {"failure that is no std::exception",
+         [&] { sdk.account.Fail(std::make_exception_ptr(42)); }, false, LogType::Log,
+         prefix + "获取用户信息失败 unknown exception"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +95,9 @@ TEST_F(TapLoginApiTest, LoginAsksForBasicInfoAndAnswersWithItsUnprefixedLine) {
         {"no account", [&] { sdk.login.Answer(nullptr); }, false,
          "登录失败，出现异常：NullReferenceError: Object reference not set to an instance of an "
          "object."},
+        {"failure that is no std::exception",
+         [&] { sdk.login.Fail(std::make_exception_ptr(std::string("vendor fault"))); }, false,
+         "登录失败，出现异常：unknown exception"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,33 +10,27 @@
 #include <vector>
 
 #include "Host/Files/Settings.h"
+#include "Host/Testing/TempFolder.h"
 #include "Scripts/Scenes/Games/GameViewModel.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Entities::Blockfalls::Board;
-using Host::SettingsSaveStep;
+using Host::AtomicWriteStep;
 using Scenes::Games::GameViewModel;
 
 // Each test gets the game's settings opened on a temporary folder of its own, and counts saves.
 class GameViewModelTest : public ::testing::Test {
 protected:
-    GameViewModelTest() {
-        std::string pattern = (fs::temp_directory_path() / "blockfall-viewmodel-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        OpenSettings();
-    }
-    ~GameViewModelTest() override {
-        Host::Settings::Open(std::string());
-        fs::remove_all(folder_);
-    }
+    GameViewModelTest() { OpenSettings(); }
+    ~GameViewModelTest() override { Host::Settings::Open(std::string()); }
 
     // Opens the folder's settings.json as a new start of the game would.
     void OpenSettings() {
         Host::Settings::Open(folder_);
-        Host::Settings::Store().SetSaveStepHook([this](SettingsSaveStep step) {
-            if (step == SettingsSaveStep::WriteTemporary) ++saves_;
+        Host::Settings::Store().SetSaveStepHook([this](AtomicWriteStep step) {
+            if (step == AtomicWriteStep::WriteTemporary) ++saves_;
         });
     }
     // The best score as a later run would read it from disk.
@@ -50,7 +44,8 @@ protected:
         OpenSettings();
     }
 
-    std::string folder_;
+    Host::Testing::TempFolder temp_{"blockfall-viewmodel"};
+    const std::string folder_ = temp_.Path();
     int saves_ = 0;
 };
 

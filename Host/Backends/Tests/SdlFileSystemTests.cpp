@@ -1,0 +1,58 @@
+// The SDL backend's file system: assets through SDL_RWops, the writable folder from SDL, and its
+// installation while the window backend lives.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "Host/Backends/Sdl/SdlBackend.h"
+#include "Host/Backends/Sdl/SdlFileSystem.h"
+#include "Host/Core/Errors.h"
+#include "Host/Testing/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Host::Backends::SdlFileSystem;
+
+TEST(SdlFileSystemTest, ReadsAssetsWholeAndNamesTheOnesItCannotRead) {
+    Host::Testing::TempFolder folder;
+    const std::string bytes = std::string(40000, 'x') + std::string("\0end", 4);
+    std::ofstream(folder / "asset.bin", std::ios::binary) << bytes;
+    const SdlFileSystem files;
+    EXPECT_EQ(files.ReadAsset(folder / "asset.bin"), bytes);
+    try {
+        files.ReadAsset(folder / "missing.json");
+        ADD_FAILURE() << "expected IOError";
+    } catch (const Host::IOError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(folder / "missing.json"));
+    }
+}
+
+TEST(SdlFileSystemTest, TheWritableFolderIsSdlsPreferenceFolderWithoutItsSlash) {
+    Host::Testing::TempFolder folder;
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+    const std::string writable = SdlFileSystem().WritableFolder("blockfall");
+    saved ? ::setenv("XDG_DATA_HOME", saved->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(writable, folder / "blockfall");
+    EXPECT_TRUE(fs::is_directory(writable));
+}
+
+TEST(SdlFileSystemTest, TheWindowBackendInstallsItWhileItLives) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);  // no display needed
+    const Host::FileSystem* before = &Host::CurrentFileSystem();
+    {
+        Host::Backends::SdlBackend backend({64, 32});
+        EXPECT_NE(dynamic_cast<const SdlFileSystem*>(&Host::CurrentFileSystem()), nullptr);
+    }
+    EXPECT_EQ(&Host::CurrentFileSystem(), before);
+}
+
+}  // namespace
