@@ -76,7 +76,7 @@ std::vector<std::shared_ptr<Board>> FreshBoards(int count) {
 // One HardDrop from the start position, with its record, no observers.
 void BM_HardDropFromStart(benchmark::State& state) {
     SilentLog silence;
-    Utils::PolyominoUtil::Testing::Seed(1);
+    Utils::PolyominoUtil::Seed(1);
     for (auto _ : state) {
         state.PauseTiming();
         auto boards = FreshBoards(kBatch);
@@ -98,7 +98,7 @@ BENCHMARK(BM_HardDropFromStart)->Unit(benchmark::kMicrosecond);
 // One Step that only moves the falling piece down a row, with its record, no observers.
 void BM_StepThatMoves(benchmark::State& state) {
     SilentLog silence;
-    Utils::PolyominoUtil::Testing::Seed(2);
+    Utils::PolyominoUtil::Seed(2);
     for (auto _ : state) {
         state.PauseTiming();
         auto boards = FreshBoards(kBatch);
@@ -124,7 +124,7 @@ BENCHMARK(BM_StepThatMoves)->Unit(benchmark::kMicrosecond);
 // against the least a turn must keep: a grid of width x height ints and one piece snapshot.
 void BM_BytesRetainedPerTurn(benchmark::State& state) {
     SilentLog silence;
-    Utils::PolyominoUtil::Testing::Seed(3);
+    Utils::PolyominoUtil::Seed(3);
     Utils::PolyominoUtil::ResetBag();
     long long bytes = 0, allocations = 0, turns = 0;
     for (auto _ : state) {

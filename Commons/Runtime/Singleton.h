@@ -8,10 +8,12 @@
 //
 // Instance() is safe from any thread: one re-entrant lock per T makes the check and the creation
 // one step. A constructor that throws passes its failure on and the next read tries again. The
-// instance lives until the process ends.
+// instance lives until the process ends (in a Host::ProcessLocal, which tests start over).
 
 #include <memory>
 #include <mutex>
+
+#include "Host/Core/ProcessLocal.h"
 
 namespace Brenn::Commons {
 
@@ -34,8 +36,8 @@ private:
         return lock;
     }
     static std::unique_ptr<T>& sInstance() {
-        static std::unique_ptr<T> instance;
-        return instance;
+        static Host::ProcessLocal<std::unique_ptr<T>> instance;
+        return instance.Get();
     }
 };
 

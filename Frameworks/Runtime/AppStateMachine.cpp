@@ -44,10 +44,4 @@ Host::Task<> AppStateMachine::HandleState(std::shared_ptr<IAppState> state) {
     co_await state->Enter();
 }
 
-void AppStateMachine::ResetForTesting() {
-    _stateHandler = MakeHandler(*this);
-    _stateStack.clear();
-    _currentState = nullptr;
-}
-
 }  // namespace Brenn::Frameworks

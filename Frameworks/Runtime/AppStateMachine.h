@@ -33,9 +33,6 @@ public:
     const std::vector<std::shared_ptr<IAppState>>& StateStack() const { return _stateStack; }
     const std::shared_ptr<IAppState>& CurrentState() const { return _currentState; }
 
-    // Tests only: forgets every state and starts with a fresh queue.
-    void ResetForTesting();
-
 private:
     friend class Commons::Singleton<AppStateMachine>;
     AppStateMachine();

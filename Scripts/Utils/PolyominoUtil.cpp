@@ -120,10 +120,8 @@ void ResetBag() {
     Shared().bag.clear();
 }
 
-namespace Testing {
 void Seed(std::uint32_t seed) {
     Shared().random.seed(seed);
 }
-}  // namespace Testing
 
 }  // namespace Utils::PolyominoUtil

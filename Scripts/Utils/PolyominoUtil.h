@@ -30,11 +30,9 @@ std::shared_ptr<Entities::Blockfalls::Polyomino> Spawn();
 int GetRemainingBagCount();
 // Empties the bag, so the next deal starts a new cycle.
 void ResetBag();
-
-namespace Testing {
-// Reseeds the process-wide generator (the game seeds it once from std::random_device), so a test
-// gets a reproducible deal sequence. Tests only.
+// Reseeds the process-wide generator, which is seeded once from std::random_device at first use.
+// Seeding and then emptying the bag makes the deal sequence from there on reproducible (a replay,
+// a test, a benchmark); the bag keeps its entries, so the current cycle ends as dealt.
 void Seed(std::uint32_t seed);
-}  // namespace Testing
 
 }  // namespace Utils::PolyominoUtil

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "Host/Scene/SceneHost.h"
+#include "Host/Core/ProcessLocal.h"
 #include "Host/Core/TypeName.h"
 
 namespace Brenn::Commons {
@@ -55,18 +56,21 @@ protected:
     SingletonBehaviour() = default;
 
 private:
-    static Host::Ref<T>& sInstance() {
-        static Host::Ref<T> instance;
-        return instance;
+    struct Statics {
+        Host::Ref<T> instance;
+        bool quitting = false;
+    };
+    // Kept for the whole run (a Host::ProcessLocal, which tests start over).
+    static Statics& sStatics() {
+        static Host::ProcessLocal<Statics> statics;
+        return statics.Get();
     }
+    static Host::Ref<T>& sInstance() { return sStatics().instance; }
     static std::recursive_mutex& sInstanceLock() {
         static std::recursive_mutex lock;
         return lock;
     }
-    static bool& sQuitting() {
-        static bool quitting = false;
-        return quitting;
-    }
+    static bool& sQuitting() { return sStatics().quitting; }
 };
 
 }  // namespace Brenn::Commons

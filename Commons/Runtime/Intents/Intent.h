@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "Host/Core/Errors.h"
+#include "Host/Core/ProcessLocal.h"
 
 namespace Brenn::Commons::Intents {
 
@@ -62,8 +63,8 @@ private:
     }
 
     static std::unordered_map<std::type_index, std::any>& sBundle() {
-        static std::unordered_map<std::type_index, std::any> bundle;
-        return bundle;
+        static Host::ProcessLocal<std::unordered_map<std::type_index, std::any>> bundle;
+        return bundle.Get();
     }
 };
 

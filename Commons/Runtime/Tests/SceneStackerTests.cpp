@@ -16,11 +16,7 @@ using Names = std::vector<std::string>;
 
 class SceneStackerTest : public ::testing::Test {
 protected:
-    SceneStackerTest() {
-        Brenn::Commons::Transitions::RegisterComponentTypes();
-        SceneStacker::ResetForTesting();
-    }
-    ~SceneStackerTest() override { SceneStacker::ResetForTesting(); }
+    SceneStackerTest() { Brenn::Commons::Transitions::RegisterComponentTypes(); }
 
     void Run(Host::Task<> task) {
         ASSERT_TRUE(fixture.loop.StepUntil([&] { return task.IsCompleted(); }, 10));

@@ -29,6 +29,7 @@ class Flaky : public Singleton<Flaky> {
 };
 
 TEST(SingletonTest, ConcurrentFirstReadsMakeOneInstance) {
+    sConstructed = 0;
     std::vector<std::thread> threads;
     std::vector<Counter*> seen(8);
     for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = &Counter::Instance(); });

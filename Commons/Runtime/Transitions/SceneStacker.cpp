@@ -1,9 +1,9 @@
 #include "Commons/Runtime/Transitions/SceneStacker.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
 
+#include "Host/Core/ProcessLocal.h"
 #include "Host/Scene/SceneHost.h"
 
 namespace Brenn::Commons::Transitions {
@@ -19,15 +19,9 @@ struct StackerState {
     }
 };
 
-std::unique_ptr<StackerState>& Slot() {
-    static std::unique_ptr<StackerState> state;
-    return state;
-}
-
 StackerState& State() {
-    auto& state = Slot();
-    if (!state) state = std::make_unique<StackerState>();
-    return *state;
+    static Host::ProcessLocal<StackerState> state;
+    return state.Get();
 }
 
 }  // namespace
@@ -55,10 +49,6 @@ bool SceneStacker::CanBackScene() {
 
 const std::vector<std::string>& SceneStacker::SceneStack() {
     return State().sSceneStack;
-}
-
-void SceneStacker::ResetForTesting() {
-    Slot().reset();
 }
 
 }  // namespace Brenn::Commons::Transitions

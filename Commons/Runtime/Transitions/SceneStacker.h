@@ -27,9 +27,6 @@ public:
 
     // The stack, bottom first.
     static const std::vector<std::string>& SceneStack();
-
-    // Tests only: forgets the stack, so that the next use starts it again from the active scene.
-    static void ResetForTesting();
 };
 
 }  // namespace Brenn::Commons::Transitions

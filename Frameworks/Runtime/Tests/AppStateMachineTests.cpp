@@ -64,10 +64,8 @@ protected:
         Brenn::Frameworks::RegisterComponentTypes();
         Host::ComponentRegistry::Instance().Register<FirstStateProvider>(
             "Tests.FirstStateProvider");
-        machine.ResetForTesting();
         Journal().clear();
     }
-    ~AppStateMachineTest() override { machine.ResetForTesting(); }
 
     Host::Testing::SceneFixture fixture{FRAMEWORKS_TEST_SCENES_DIR};
     AppStateMachine& machine = AppStateMachine::Instance();

@@ -18,7 +18,7 @@ using Host::Vector2Int;
 class BoardOperations : public ::testing::Test {
 protected:
     void SetUp() override {
-        Utils::PolyominoUtil::Testing::Seed(7);
+        Utils::PolyominoUtil::Seed(7);
         Utils::PolyominoUtil::ResetBag();
     }
     void TearDown() override { Utils::PolyominoUtil::ResetBag(); }
@@ -38,7 +38,7 @@ protected:
 TEST_F(BoardOperations, TheFirstStepDealsThreePiecesAndSpawnsTheFirstAtTheTop) {
     std::vector<int> order;
     for (int i = 0; i < 3; ++i) order.push_back(Utils::PolyominoUtil::GetNextFromBag().Scheme());
-    Utils::PolyominoUtil::Testing::Seed(7);
+    Utils::PolyominoUtil::Seed(7);
     Utils::PolyominoUtil::ResetBag();
 
     auto board = std::make_shared<Board>();

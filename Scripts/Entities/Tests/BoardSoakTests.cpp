@@ -73,7 +73,7 @@ class RandomPlay : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(RandomPlay, KeepsEveryBoardConsistent) {
     const std::uint32_t seed = GetParam();
-    Utils::PolyominoUtil::Testing::Seed(seed);
+    Utils::PolyominoUtil::Seed(seed);
     Utils::PolyominoUtil::ResetBag();
     std::mt19937 random(seed);
     const auto uniform = [&random](int low, int high) {

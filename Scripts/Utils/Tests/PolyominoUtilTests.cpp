@@ -69,7 +69,7 @@ Shape Shifted(const Shape& shape, int down, int right) {
 class PolyominoUtilTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Testing::Seed(1234);
+        Seed(1234);
         ResetBag();
     }
     void TearDown() override { ResetBag(); }
@@ -188,7 +188,7 @@ TEST_F(PolyominoUtilTest, SpawnDealsAFreePieceInEveryRotationStateOfItsKind) {
 
 TEST_F(PolyominoUtilTest, TheSameSeedDealsTheSameSequence) {
     const auto deal = [] {
-        Testing::Seed(99);
+        Seed(99);
         ResetBag();
         std::vector<std::pair<int, int>> pieces;
         for (int i = 0; i < 20; ++i) {
