@@ -1,7 +1,5 @@
 #include "Commons/Runtime/Log.h"
 
-#include <vector>
-
 #include "Host/Log/HostLog.h"
 
 namespace Brenn::Commons {
@@ -14,112 +12,79 @@ std::string& TagStorage() {
     return tag;
 }
 
-// Index of the '(' that opens the parameter list of the outermost function, skipping template
-// argument lists and the parentheses of "operator()". npos when there is none.
-std::size_t FindParameterList(std::string_view s) {
-    int angle = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '<') {
-            if (s.substr(0, i).ends_with("operator")) continue;
-            ++angle;
-        } else if (c == '>') {
-            if (angle > 0) --angle;
-        } else if (c == '(' && angle == 0) {
-            if (s.substr(0, i).ends_with("operator") && s.substr(i).starts_with("()")) {
-                ++i;
-                continue;
-            }
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-// Splits "A::B<int>::C" into {"A", "B", "C"}, dropping template arguments and anonymous
-// namespaces.
-std::vector<std::string> SplitQualifiedName(std::string_view name) {
-    std::vector<std::string> parts;
-    std::string current;
-    int angle = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c == '<') {
-            ++angle;
-        } else if (c == '>') {
-            if (angle > 0) --angle;
-        } else if (angle == 0) {
-            if (c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-                parts.push_back(std::move(current));
-                current.clear();
-                ++i;
-            } else {
-                current += c;
-            }
-        }
-    }
-    parts.push_back(std::move(current));
-    std::erase_if(parts, [](const std::string& p) { return p.empty() || p == "{anonymous}" || p == "(anonymous namespace)"; });
-    return parts;
-}
-
 }  // namespace
 
-Log::CallerName Log::ParseFunctionName(std::string_view signature) {
-    CallerName result{std::string(kUnknown), std::string(kUnknown)};
-    const auto open = FindParameterList(signature);
-    if (open == std::string_view::npos || open == 0) return result;
-    std::string_view head = signature.substr(0, open);
-    // The return type ends at the last blank outside template arguments.
-    int angle = 0;
-    std::size_t nameStart = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        if (head[i] == '<') ++angle;
-        else if (head[i] == '>' && angle > 0) --angle;
-        else if (head[i] == ' ' && angle == 0 && !head.substr(0, i).ends_with("operator")) nameStart = i + 1;
+void Log::Caller::AppendType(std::string& out) const {
+    if (!typeKnown_) {
+        out += kUnknown;
+        return;
     }
-    auto parts = SplitQualifiedName(head.substr(nameStart));
-    if (parts.empty()) return result;
-    result.method = parts.back();
-    parts.pop_back();
-    if (!parts.empty()) {
-        std::string type;
-        for (const auto& p : parts) {
-            if (!type.empty()) type += '.';
-            type += p;
-        }
-        result.type = std::move(type);
+    for (int k = 0; k < scopeCount_; ++k) {
+        if (k > 0) out += '.';
+        out.append(text_ + scopes_[k].begin, scopes_[k].size);
     }
-    return result;
+}
+
+std::string Log::Caller::TypeName() const {
+    std::string name;
+    AppendType(name);
+    return name;
+}
+
+std::string Log::Caller::MethodName() const {
+    if (!methodKnown_) return std::string(kUnknown);
+    return std::string(text_ + method_.begin, method_.size);
+}
+
+std::size_t Log::Caller::Size() const {
+    std::size_t size = 1;  // the dot between type and method
+    if (typeKnown_) {
+        for (int k = 0; k < scopeCount_; ++k) size += scopes_[k].size + 1u;
+        size -= 1;
+    } else {
+        size += kUnknown.size();
+    }
+    return size + (methodKnown_ ? method_.size : kUnknown.size());
+}
+
+void Log::Caller::AppendTo(std::string& out) const {
+    AppendType(out);
+    out += '.';
+    if (methodKnown_) {
+        out.append(text_ + method_.begin, method_.size);
+    } else {
+        out += kUnknown;
+    }
 }
 
 const std::string& Log::Tag() { return TagStorage(); }
 void Log::SetTag(std::string tag) { TagStorage() = std::move(tag); }
 
-std::string Log::Prefix(const std::source_location& caller) {
-    const auto name = ParseFunctionName(caller.function_name() ? caller.function_name() : "");
-    std::string prefix;
-    prefix.reserve(Tag().size() + name.type.size() + name.method.size() + 5);
-    prefix += '[';
-    prefix += Tag();
-    prefix += '.';
-    prefix += name.type;
-    prefix += '.';
-    prefix += name.method;
-    prefix += "] ";
-    return prefix;
+std::string Log::Line(const Caller& caller, std::string_view message) {
+    const std::string& tag = Tag();
+    std::string line;
+    line.reserve(tag.size() + caller.Size() + message.size() + 4);
+    line += '[';
+    line += tag;
+    line += '.';
+    caller.AppendTo(line);
+    line += "] ";
+    line += message;
+    return line;
 }
 
-void Log::N(std::string_view message, std::source_location caller) {
-    Host::HostLog::Info(Prefix(caller).append(message));
+std::string Log::Prefix(const Caller& caller) { return Line(caller, {}); }
+
+void Log::N(std::string_view message, Caller caller) {
+    Host::HostLog::Write({Line(caller, message), {}, Host::LogType::Log});
 }
 
-void Log::W(std::string_view message, std::source_location caller) {
-    Host::HostLog::Warning(Prefix(caller).append(message));
+void Log::W(std::string_view message, Caller caller) {
+    Host::HostLog::Write({Line(caller, message), {}, Host::LogType::Warning});
 }
 
-void Log::E(std::string_view message, const std::exception* exception, std::source_location caller) {
-    Host::HostLog::Error(Prefix(caller).append(message));
+void Log::E(std::string_view message, const std::exception* exception, Caller caller) {
+    Host::HostLog::Write({Line(caller, message), {}, Host::LogType::Error});
     if (exception) Host::HostLog::Exception(*exception);
 }
 

@@ -1,6 +1,7 @@
 #include "Host/Log/HostLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -37,10 +38,19 @@ void WriteToStderr(const LogEntry& entry) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// Sinks copied on the stack for one delivery; more than this take a heap copy.
+constexpr std::size_t kInlineSinks = 8;
+
 void Deliver(const LogEntry& entry) {
     auto& state = State();
     if (state.sinks.empty()) {
         WriteToStderr(entry);
+    } else if (state.sinks.size() <= kInlineSinks) {
+        // A sink may push or pop sinks while it writes: deliver to the sinks of the moment.
+        std::array<ILogSink*, kInlineSinks> sinks;
+        const auto count = state.sinks.size();
+        std::copy(state.sinks.begin(), state.sinks.end(), sinks.begin());
+        for (std::size_t i = 0; i < count; ++i) sinks[i]->Write(entry);
     } else {
         for (auto* sink : std::vector<ILogSink*>(state.sinks)) sink->Write(entry);
     }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <source_location>
+#include <string>
+#include <vector>
+
 #include "Commons/Runtime/Log.h"
 #include "Host/Core/Errors.h"
 #include "Host/Testing/LogCapture.h"
@@ -13,7 +17,44 @@ struct Board {
         static void Fail(const std::exception* e) { Brenn::Commons::Log::E("failed", e); }
     };
 };
+
+// Callers of every shape that a compiler's function name can take.
+template <class T>
+struct Shapes {
+    decltype(auto) Deduced() {
+        Brenn::Commons::Log::N("deduced");
+        return 0;
+    }
+    bool operator<(const Shapes&) const {
+        Brenn::Commons::Log::N("less");
+        return false;
+    }
+    explicit operator bool() const {
+        Brenn::Commons::Log::N("bool");
+        return true;
+    }
+    void operator()(int) const { Brenn::Commons::Log::N("call"); }
+    void InLambda() const {
+        auto outer = [] {
+            auto inner = [] { Brenn::Commons::Log::N("lambda"); };
+            inner();
+        };
+        outer();
+    }
+    static auto Trailing() -> int (*)(int) {
+        Brenn::Commons::Log::N("trailing");
+        return nullptr;
+    }
+    Shapes() = default;
+    ~Shapes() { Brenn::Commons::Log::N("gone"); }
+};
 }  // namespace Probe::Deep
+
+namespace {
+struct Hidden {
+    void Run() { Brenn::Commons::Log::N("hidden"); }
+};
+}  // namespace
 
 void FreeCaller() { Brenn::Commons::Log::N("free"); }
 
@@ -61,6 +102,39 @@ TEST_F(LogTest, ErrorWithAnExceptionAddsOneExceptionEntry) {
     EXPECT_EQ(log.Entries()[1].text, "InvalidOperationError: bad state");
 }
 
+TEST_F(LogTest, EveryShapeOfCallerIsNamed) {
+    {
+        Probe::Deep::Shapes<int> shapes;
+        (void)shapes.Deduced();
+        (void)(shapes < shapes);
+        (void)static_cast<bool>(shapes);
+        shapes(1);
+        shapes.InLambda();
+        (void)Probe::Deep::Shapes<int>::Trailing();
+    }
+    Hidden{}.Run();
+    const std::string type = "[Brenn.Probe.Deep.Shapes.";
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               type + "Deduced] deduced",
+                               type + "operator<] less",
+                               type + "operator bool] bool",
+                               type + "operator()] call",
+                               type + "InLambda] lambda",
+                               type + "Trailing] trailing",
+                               type + "~Shapes] gone",
+                               "[Brenn.Hidden.Run] hidden",
+                           }));
+}
+
+TEST_F(LogTest, TheCallerIsReadWhenTheCallIsCompiled) {
+    // The names are there before any line is written; writing only joins them.
+    constexpr Log::Caller caller = std::source_location::current();
+    EXPECT_EQ(caller.TypeName(), "Brenn.Commons.LogTest_TheCallerIsReadWhenTheCallIsCompiled_Test");
+    EXPECT_EQ(caller.MethodName(), "TestBody");
+    EXPECT_EQ(Log::Prefix(caller),
+              "[Brenn.Brenn.Commons.LogTest_TheCallerIsReadWhenTheCallIsCompiled_Test.TestBody] ");
+}
+
 struct SignatureCase {
     const char* signature;
     const char* type;
@@ -73,19 +147,46 @@ TEST(LogParseTest, SignaturesOfEveryShape) {
         {"Host::Task<void> Scenes::Games::GameView::LoadData(std::shared_ptr<Scenes::Games::GameViewModel>)",
          "Scenes.Games.GameView", "LoadData"},
         {"static void Brenn::Reactives::Reactive<T>::SetValue(T) [with T = int]", "Brenn.Reactives.Reactive", "SetValue"},
-        {"const std::vector<int>& A::B::Items() const", "A.B", "Items"},
+        {"const std::vector<int>& A::B::Items() const &", "A.B", "Items"},
         {"Brenn::Commons::QueueHandler<TItem>::QueueHandler(Handler) [with TItem = int]",
          "Brenn.Commons.QueueHandler", "QueueHandler"},
-        {"{anonymous}::Helper::Run(int)::<lambda()>", "Helper", "Run"},
+        {"A::B<T>::~B() [with T = int]", "A.B", "~B"},
+        {"U A::B::Tm(U) [with U = double]", "A.B", "Tm"},
+        {"decltype(auto) A::B<T>::Get() [with T = int]", "A.B", "Get"},
+        {"bool A::B::operator<(const A::B&) const", "A.B", "operator<"},
+        {"bool A::B::operator<=(const A::B&) const", "A.B", "operator<="},
+        {"bool A::B::operator>>(int) const", "A.B", "operator>>"},
+        {"bool A::B::operator->*(int) const", "A.B", "operator->*"},
         {"auto X::Y::operator()(int) const", "X.Y", "operator()"},
+        {"int& X::Y::operator[](int)", "X.Y", "operator[]"},
+        {"A::B<T>::operator bool() const [with T = int]", "A.B", "operator bool"},
+        {"A::B::operator std::vector<std::map<int, int> >() const", "A.B",
+         "operator std::vector<std::map<int, int> >"},
+        {"static void A::D::operator delete(void*)", "A.D", "operator delete"},
+        {"static int (* A::B<T>::Trailing())(int) [with T = int]", "A.B", "Trailing"},
+        {"int (* fp())(int)", "Unknown", "fp"},
+        {"A::B<int>::Lam()::<lambda(int)>", "A.B", "Lam"},
+        {"A::B<int>::Lam()::<lambda()>::<lambda()>", "A.B", "Lam"},
+        {"{anonymous}::Helper::Run(int)::<lambda()>", "Helper", "Run"},
+        {"void {anonymous}::Helper::Run()", "Helper", "Run"},
+        {"void f()::Local::Run()", "f.Local", "Run"},
+        {"main()::<lambda()>", "Unknown", "main"},
         {"int main()", "Unknown", "main"},
+        {"Board::Rotate", "Board", "Rotate"},
+        {"<lambda()>", "Unknown", "Unknown"},
         {"", "Unknown", "Unknown"},
-        {"garbage", "Unknown", "Unknown"},
+        {"int x", "Unknown", "Unknown"},
+        {"void A::B::C::D::E::F::G::H::I::J::K::Deep()", "Unknown", "Deep"},
+        {"void A::B::C::D::E::F::G::H::I::J::Deep()", "A.B.C.D.E.F.G.H.I.J", "Deep"},
     };
     for (const auto& c : cases) {
-        auto name = Log::ParseFunctionName(c.signature);
-        EXPECT_EQ(name.type, c.type) << c.signature;
-        EXPECT_EQ(name.method, c.method) << c.signature;
+        const auto name = Log::Caller::Parse(c.signature);
+        EXPECT_EQ(name.TypeName(), c.type) << c.signature;
+        EXPECT_EQ(name.MethodName(), c.method) << c.signature;
+        std::string joined;
+        name.AppendTo(joined);
+        EXPECT_EQ(joined, std::string(c.type) + "." + c.method) << c.signature;
+        EXPECT_EQ(name.Size(), joined.size()) << c.signature;
     }
 }
 
