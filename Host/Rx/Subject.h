@@ -28,6 +28,11 @@ public:
     Subject() : core_(std::make_shared<Core>()) {}
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
+    // Destroyed inside one of its own deliveries, the subject leaves its list to that delivery,
+    // which frees it when it ends.
+    ~Subject() {
+        if (core_->delivering > 0) core_->keepAlive = std::move(core_);
+    }
 
     DisposablePtr Subscribe(Handler onNext) {
         auto sub = std::make_shared<Subscription>(std::move(onNext), core_);
@@ -36,7 +41,8 @@ public:
     }
 
     void OnNext(const T& value) {
-        auto core = core_;  // keeps the list alive if a handler destroys this subject
+        // Only `core` is used from here on: a handler may destroy this subject.
+        Core* const core = core_.get();
         ++core->delivering;
         const auto count = core->subs.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -48,7 +54,7 @@ public:
                 ReportUnhandledError(std::current_exception());
             }
         }
-        if (--core->delivering == 0 && core->dirty) core->Compact();
+        if (--core->delivering == 0) core->DeliveryEnded();
     }
 
     // A subscribe-only view; it stays valid after the subject is gone (and then delivers nothing).
@@ -93,6 +99,11 @@ private:
         std::vector<std::shared_ptr<Subscription>> subs;
         int delivering = 0;
         bool dirty = false;
+        std::shared_ptr<Core> keepAlive;  // set when the subject went during a delivery
+        void DeliveryEnded() {
+            if (dirty) Compact();
+            if (keepAlive) auto last = std::move(keepAlive);  // frees this core
+        }
         void Remove(Subscription* sub) {
             auto it = std::find_if(subs.begin(), subs.end(),
                                    [sub](const auto& s) { return s.get() == sub; });
