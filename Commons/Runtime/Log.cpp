@@ -1,11 +1,12 @@
 #include "Commons/Runtime/Log.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "Host/Log/HostLog.h"
 
 namespace Brenn::Commons {
 namespace {
-
-constexpr std::string_view kUnknown = "Unknown";
 
 std::string& TagStorage() {
     static std::string tag = "Brenn";
@@ -14,77 +15,55 @@ std::string& TagStorage() {
 
 }  // namespace
 
-void Log::Caller::AppendType(std::string& out) const {
-    if (!typeKnown_) {
-        out += kUnknown;
-        return;
-    }
-    for (int k = 0; k < scopeCount_; ++k) {
-        if (k > 0) out += '.';
-        out.append(text_ + scopes_[k].begin, scopes_[k].size);
-    }
-}
-
-std::string Log::Caller::TypeName() const {
-    std::string name;
-    AppendType(name);
-    return name;
-}
-
-std::string Log::Caller::MethodName() const {
-    if (!methodKnown_) return std::string(kUnknown);
-    return std::string(text_ + method_.begin, method_.size);
-}
-
-std::size_t Log::Caller::Size() const {
-    std::size_t size = 1;  // the dot between type and method
-    if (typeKnown_) {
-        for (int k = 0; k < scopeCount_; ++k) size += scopes_[k].size + 1u;
-        size -= 1;
-    } else {
-        size += kUnknown.size();
-    }
-    return size + (methodKnown_ ? method_.size : kUnknown.size());
-}
-
-void Log::Caller::AppendTo(std::string& out) const {
-    AppendType(out);
-    out += '.';
-    if (methodKnown_) {
-        out.append(text_ + method_.begin, method_.size);
-    } else {
-        out += kUnknown;
-    }
-}
-
 const std::string& Log::Tag() { return TagStorage(); }
 void Log::SetTag(std::string tag) { TagStorage() = std::move(tag); }
 
-std::string Log::Line(const Caller& caller, std::string_view message) {
-    const std::string& tag = Tag();
-    std::string line;
-    line.reserve(tag.size() + caller.Size() + message.size() + 4);
-    line += '[';
-    line += tag;
-    line += '.';
-    caller.AppendTo(line);
-    line += "] ";
-    line += message;
-    return line;
+std::size_t Log::LineSize(const Caller& caller, std::string_view message) {
+    return Tag().size() + caller.Name().size() + message.size() + 4;
 }
 
-std::string Log::Prefix(const Caller& caller) { return Line(caller, {}); }
-
-void Log::N(std::string_view message, Caller caller) {
-    Host::HostLog::Write({Line(caller, message), {}, Host::LogType::Log});
+char* Log::WriteLine(char* out, const Caller& caller, std::string_view message) {
+    const auto put = [&out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    *out++ = '[';
+    put(Tag());
+    *out++ = '.';
+    put(caller.Name());
+    *out++ = ']';
+    *out++ = ' ';
+    put(message);
+    return out;
 }
 
-void Log::W(std::string_view message, Caller caller) {
-    Host::HostLog::Write({Line(caller, message), {}, Host::LogType::Warning});
+std::string Log::Prefix(const Caller& caller) {
+    std::string prefix(LineSize(caller, {}), '\0');
+    WriteLine(prefix.data(), caller, {});
+    return prefix;
 }
 
-void Log::E(std::string_view message, const std::exception* exception, Caller caller) {
-    Host::HostLog::Write({Line(caller, message), {}, Host::LogType::Error});
+void Log::Write(Host::LogType type, std::string_view message, const Caller& caller) {
+    // Lines are built in storage kept per thread, which only grows; the host log copies the text
+    // before it delivers it, so a line written from inside a delivery cannot overwrite one under
+    // way.
+    thread_local std::string buffer;
+    const std::size_t size = LineSize(caller, message);
+    if (buffer.size() < size) buffer.resize(std::max(size, 2 * buffer.size()));
+    WriteLine(buffer.data(), caller, message);
+    Host::HostLog::Write(type, std::string_view(buffer.data(), size));
+}
+
+void Log::N(std::string_view message, const Caller& caller) {
+    Write(Host::LogType::Log, message, caller);
+}
+
+void Log::W(std::string_view message, const Caller& caller) {
+    Write(Host::LogType::Warning, message, caller);
+}
+
+void Log::E(std::string_view message, const std::exception* exception, const Caller& caller) {
+    Write(Host::LogType::Error, message, caller);
     if (exception) Host::HostLog::Exception(*exception);
 }
 

@@ -17,16 +17,24 @@
 #include <string>
 #include <string_view>
 
+namespace Host {
+enum class LogType;
+}
+
 namespace Brenn::Commons {
 
 class Log {
 public:
-    // The calling function's declaring type and method, as positions in the compiler's name of
-    // that function ("void Entities::Blockfalls::Board::ClearFilledLines()").
+    // The calling function's declaring type and method, read out of the compiler's name of that
+    // function ("void Entities::Blockfalls::Board::ClearFilledLines()") and kept as the text
+    // "Entities.Blockfalls.Board.ClearFilledLines".
     class Caller {
     public:
         // Scopes of the declaring type that are kept; a type nested deeper reads "Unknown".
         static constexpr int kMaxScopes = 10;
+        // Characters of "Type.Method" that are kept; a longer type reads "Unknown" (and a longer
+        // method too).
+        static constexpr std::size_t kCapacity = 118;
 
         // The function that holds `where`, read at compile time.
         consteval Caller(std::source_location where)  // NOLINT(google-explicit-constructor)
@@ -38,31 +46,22 @@ public:
         // local class counts as part of the function that encloses it.
         static constexpr Caller Parse(std::string_view signature);
 
+        // "Entities.Blockfalls.Board.ClearFilledLines"; "Unknown" stands for what cannot be told.
+        constexpr std::string_view Name() const { return {name_, size_}; }
         // "Entities.Blockfalls.Board", or "Unknown".
-        std::string TypeName() const;
+        constexpr std::string_view TypeName() const { return {name_, typeSize_}; }
         // "ClearFilledLines", or "Unknown".
-        std::string MethodName() const;
-
-        // Appends "Type.Method" to `out`.
-        void AppendTo(std::string& out) const;
-        // Characters that AppendTo adds.
-        std::size_t Size() const;
+        constexpr std::string_view MethodName() const {
+            return {name_ + typeSize_ + 1, static_cast<std::size_t>(size_ - typeSize_ - 1)};
+        }
 
     private:
-        struct Span {
-            std::uint16_t begin = 0;
-            std::uint16_t size = 0;
-        };
-
         constexpr Caller() = default;
-        void AppendType(std::string& out) const;
+        constexpr void Set(std::string_view type, std::string_view method);
 
-        const char* text_ = "";
-        Span scopes_[kMaxScopes]{};
-        Span method_{};
-        std::uint8_t scopeCount_ = 0;
-        bool typeKnown_ = false;
-        bool methodKnown_ = false;
+        char name_[kCapacity]{};
+        std::uint8_t typeSize_ = 0;
+        std::uint8_t size_ = 0;
     };
 
     // The first part of every prefix; "Brenn" at start-up.
@@ -70,18 +69,21 @@ public:
     static void SetTag(std::string tag);
 
     // Information level.
-    static void N(std::string_view message, Caller caller = std::source_location::current());
+    static void N(std::string_view message, const Caller& caller = std::source_location::current());
     // Warning level.
-    static void W(std::string_view message, Caller caller = std::source_location::current());
+    static void W(std::string_view message, const Caller& caller = std::source_location::current());
     // Error level; with an exception, an exception entry follows the line.
     static void E(std::string_view message, const std::exception* exception = nullptr,
-                  Caller caller = std::source_location::current());
+                  const Caller& caller = std::source_location::current());
 
     // The prefix for a caller, "[Brenn.Type.Method] ".
     static std::string Prefix(const Caller& caller);
 
 private:
-    static std::string Line(const Caller& caller, std::string_view message);
+    static std::size_t LineSize(const Caller& caller, std::string_view message);
+    // Writes the line at `out`, which has LineSize characters of room; returns the end.
+    static char* WriteLine(char* out, const Caller& caller, std::string_view message);
+    static void Write(Host::LogType type, std::string_view message, const Caller& caller);
 };
 
 // ---- reading a compiler's function name ----
@@ -123,12 +125,24 @@ constexpr bool IsKeywordWithParentheses(std::string_view word) {
 
 }  // namespace detail
 
+constexpr void Log::Caller::Set(std::string_view type, std::string_view method) {
+    constexpr std::string_view kUnknown = "Unknown";
+    if (method.size() > kCapacity - 1 - kUnknown.size()) method = kUnknown;
+    if (type.size() > kCapacity - 1 - method.size()) type = kUnknown;
+    std::size_t at = 0;
+    for (char c : type) name_[at++] = c;
+    typeSize_ = static_cast<std::uint8_t>(at);
+    name_[at++] = '.';
+    for (char c : method) name_[at++] = c;
+    size_ = static_cast<std::uint8_t>(at);
+}
+
 constexpr Log::Caller Log::Caller::Parse(std::string_view s) {
-    Caller result;
-    result.text_ = s.data() ? s.data() : "";
-    if (s.size() > 0xFFFF) return result;
+    constexpr std::string_view kUnknown = "Unknown";
     constexpr std::string_view kAnonymous = "{anonymous}";
     constexpr std::string_view kAnonymousNamespace = "(anonymous namespace)";
+    Caller result;
+    result.Set(kUnknown, kUnknown);
 
     struct Component {
         std::size_t begin = 0;
@@ -146,21 +160,28 @@ constexpr Log::Caller Log::Caller::Parse(std::string_view s) {
         }
         parts[count++] = Component{begin, size};
     };
-    auto finish = [&](bool withMethod) {
+    // The last part is the method, the others the scopes of its type.
+    auto finish = [&] {
         if (count == 0) return;
-        if (withMethod) {
-            result.method_ = Span{static_cast<std::uint16_t>(parts[count - 1].begin),
-                                  static_cast<std::uint16_t>(parts[count - 1].size)};
-            result.methodKnown_ = true;
-            --count;
+        const std::string_view method = s.substr(parts[count - 1].begin, parts[count - 1].size);
+        --count;
+        if (count == 0 || overflow) {
+            result.Set(kUnknown, method);
+            return;
         }
-        result.typeKnown_ = count > 0 && !overflow;
-        if (!result.typeKnown_) return;
-        result.scopeCount_ = static_cast<std::uint8_t>(count);
+        // The scopes lie in `s` with "::" and template arguments between them: join them with dots
+        // in a buffer of the same room.
+        char type[kCapacity]{};
+        std::size_t size = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            result.scopes_[k] = Span{static_cast<std::uint16_t>(parts[k].begin),
-                                     static_cast<std::uint16_t>(parts[k].size)};
+            if (size + parts[k].size + 1 > kCapacity) {
+                result.Set(kUnknown, method);
+                return;
+            }
+            if (k > 0) type[size++] = '.';
+            for (std::size_t c = 0; c < parts[k].size; ++c) type[size++] = s[parts[k].begin + c];
         }
+        result.Set(std::string_view(type, size), method);
     };
 
     // Reads one component of a qualified name at `i` into `parts`; returns where it ends, or
@@ -236,7 +257,7 @@ constexpr Log::Caller Log::Caller::Parse(std::string_view s) {
                         continue;
                     }
                 }
-                finish(true);
+                finish();
                 return result;
             }
             break;
@@ -244,7 +265,7 @@ constexpr Log::Caller Log::Caller::Parse(std::string_view s) {
         if (count > 0 && at >= s.size() && nameBegin == 0) {
             // A bare qualified name with no parameter list ("Board::Rotate"), as some compilers
             // give it.
-            finish(true);
+            finish();
             return result;
         }
         i = at > i ? at : i + 1;

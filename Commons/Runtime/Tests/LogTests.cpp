@@ -6,6 +6,7 @@
 
 #include "Commons/Runtime/Log.h"
 #include "Host/Core/Errors.h"
+#include "Host/Log/HostLog.h"
 #include "Host/Testing/LogCapture.h"
 
 namespace Probe::Deep {
@@ -135,6 +136,37 @@ TEST_F(LogTest, TheCallerIsReadWhenTheCallIsCompiled) {
               "[Brenn.Brenn.Commons.LogTest_TheCallerIsReadWhenTheCallIsCompiled_Test.TestBody] ");
 }
 
+// Writes a line of its own while the first line it sees is being delivered.
+class EchoingSink final : public Host::ILogSink {
+public:
+    EchoingSink() { Host::HostLog::PushSink(this); }
+    ~EchoingSink() override { Host::HostLog::PopSink(this); }
+    void Write(const Host::LogEntry& entry) override {
+        seen.push_back(entry.text);
+        if (seen.size() == 1) Probe::Deep::Board::ClearFilledLines("inner, a much longer line than the outer one");
+        seen.push_back(entry.text);  // still the entry this call was handed
+    }
+    std::vector<std::string> seen;
+};
+
+TEST_F(LogTest, ALineWrittenDuringADeliveryLeavesTheLineUnderWayIntact) {
+    {
+        EchoingSink echo;  // delivered to after the capture
+        Probe::Deep::Board::ClearFilledLines("outer");
+        Probe::Deep::Board::ClearFilledLines("next");
+        const std::string outer = "[Brenn.Probe.Deep.Board.ClearFilledLines] outer";
+        const std::string inner =
+            "[Brenn.Probe.Deep.Board.ClearFilledLines] inner, a much longer line than the outer one";
+        const std::string next = "[Brenn.Probe.Deep.Board.ClearFilledLines] next";
+        EXPECT_EQ(echo.seen, (std::vector<std::string>{outer, inner, inner, outer, next, next}));
+    }
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "[Brenn.Probe.Deep.Board.ClearFilledLines] outer",
+                               "[Brenn.Probe.Deep.Board.ClearFilledLines] inner, a much longer line than the outer one",
+                               "[Brenn.Probe.Deep.Board.ClearFilledLines] next",
+                           }));
+}
+
 struct SignatureCase {
     const char* signature;
     const char* type;
@@ -183,10 +215,7 @@ TEST(LogParseTest, SignaturesOfEveryShape) {
         const auto name = Log::Caller::Parse(c.signature);
         EXPECT_EQ(name.TypeName(), c.type) << c.signature;
         EXPECT_EQ(name.MethodName(), c.method) << c.signature;
-        std::string joined;
-        name.AppendTo(joined);
-        EXPECT_EQ(joined, std::string(c.type) + "." + c.method) << c.signature;
-        EXPECT_EQ(name.Size(), joined.size()) << c.signature;
+        EXPECT_EQ(name.Name(), std::string(c.type) + "." + c.method) << c.signature;
     }
 }
 
