@@ -6,9 +6,10 @@
 //
 // The caller is found when the call is compiled: the default argument of N, W and E is the call
 // site's source location, and Log::Caller reads the declaring type and the method out of the
-// compiler's name of the calling function in a constant evaluation. At run time a call only joins
-// the tag, the names and the message into one line and hands it to the host log. A lambda logs
-// under the function it is written in.
+// compiler's name of the calling function in a constant evaluation, so each call site carries its
+// "Type.Method" as a constant. At run time a call only copies the tag, that name and the message
+// into storage kept per thread and hands the line to the host log. A lambda logs under the
+// function it is written in.
 
 #include <cstddef>
 #include <cstdint>

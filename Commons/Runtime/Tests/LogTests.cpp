@@ -216,7 +216,17 @@ TEST(LogParseTest, SignaturesOfEveryShape) {
         EXPECT_EQ(name.TypeName(), c.type) << c.signature;
         EXPECT_EQ(name.MethodName(), c.method) << c.signature;
         EXPECT_EQ(name.Name(), std::string(c.type) + "." + c.method) << c.signature;
+        EXPECT_EQ(Log::Prefix(name), "[Brenn." + std::string(c.type) + "." + c.method + "] ")
+            << c.signature;
     }
+    // Names beyond the room of a call site's constant read "Unknown".
+    const std::string longScope(60, 'L');
+    const std::string fits = "void " + longScope + "::Run()";
+    const std::string tooLong = "void " + longScope + "::" + longScope + "::Run()";
+    EXPECT_EQ(Log::Caller::Parse(fits).Name(), longScope + ".Run");
+    EXPECT_EQ(Log::Caller::Parse(tooLong).Name(), "Unknown.Run");
+    const std::string longMethod = "void A::" + std::string(120, 'm') + "()";
+    EXPECT_EQ(Log::Caller::Parse(longMethod).Name(), "A.Unknown");
 }
 
 }  // namespace
