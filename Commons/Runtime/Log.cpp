@@ -24,6 +24,7 @@ std::size_t Log::LineSize(const Caller& caller, std::string_view message) {
 
 char* Log::WriteLine(char* out, const Caller& caller, std::string_view message) {
     const auto put = [&out](std::string_view text) {
+        if (text.empty()) return;  // an empty view may hold no address at all
         std::memcpy(out, text.data(), text.size());
         out += text.size();
     };

@@ -13,6 +13,7 @@ namespace Probe::Deep {
 struct Board {
     static void ClearFilledLines(const char* message) { Brenn::Commons::Log::N(message); }
     void Warn() const { Brenn::Commons::Log::W("careful"); }
+    static void Missing() { Brenn::Commons::Log::N({}); }
     template <class T>
     struct Inner {
         static void Fail(const std::exception* e) { Brenn::Commons::Log::E("failed", e); }
@@ -85,11 +86,13 @@ TEST_F(LogTest, PrefixNamesTheDottedTypeAndMethodOfTheCaller) {
 
 TEST_F(LogTest, TagAndEmptyMessage) {
     Probe::Deep::Board::ClearFilledLines("");
+    Probe::Deep::Board::Missing();
     Log::SetTag("");
     Probe::Deep::Board::ClearFilledLines("x");
     Log::SetTag("Game");
     Probe::Deep::Board::ClearFilledLines("y");
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{"[Brenn.Probe.Deep.Board.ClearFilledLines] ",
+                                                     "[Brenn.Probe.Deep.Board.Missing] ",
                                                      "[.Probe.Deep.Board.ClearFilledLines] x",
                                                      "[Game.Probe.Deep.Board.ClearFilledLines] y"}));
 }
