@@ -16,7 +16,9 @@ class SilentLog final : public Host::ILogSink {
 public:
     SilentLog() { Host::HostLog::PushSink(this); }
     ~SilentLog() override { Host::HostLog::PopSink(this); }
-    void Write(const Host::LogEntry& entry) override { benchmark::DoNotOptimize(entry.text.data()); }
+    void Write(const Host::LogEntry& entry) override {
+        benchmark::DoNotOptimize(entry.text.data());
+    }
 };
 
 }  // namespace
@@ -36,7 +38,9 @@ void BM_LogNSilenced(benchmark::State& state) {
 }
 BENCHMARK(BM_LogNSilenced);
 
-[[gnu::noinline]] void TakeLine(const std::string& line) { benchmark::DoNotOptimize(line.data()); }
+[[gnu::noinline]] void TakeLine(const std::string& line) {
+    benchmark::DoNotOptimize(line.data());
+}
 
 // Peer: the same line built by hand from a literal prefix and handed to a plain function.
 void BM_PeerHandBuiltLine(benchmark::State& state) {

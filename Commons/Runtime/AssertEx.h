@@ -11,8 +11,8 @@
 
 #include "Commons/Runtime/Predicates.h"
 #include "Host/Core/Errors.h"
-#include "Host/Scene/Ref.h"
 #include "Host/Core/TypeName.h"
+#include "Host/Scene/Ref.h"
 
 namespace Brenn::Commons::AssertEx {
 

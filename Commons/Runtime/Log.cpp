@@ -15,8 +15,12 @@ std::string& TagStorage() {
 
 }  // namespace
 
-const std::string& Log::Tag() { return TagStorage(); }
-void Log::SetTag(std::string tag) { TagStorage() = std::move(tag); }
+const std::string& Log::Tag() {
+    return TagStorage();
+}
+void Log::SetTag(std::string tag) {
+    TagStorage() = std::move(tag);
+}
 
 std::size_t Log::LineSize(const Caller& caller, std::string_view message) {
     return Tag().size() + caller.Name().size() + message.size() + 4;

@@ -94,7 +94,9 @@ namespace detail {
 constexpr bool IsIdentifierStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-constexpr bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
+constexpr bool IsIdentifierChar(char c) {
+    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+}
 constexpr bool IsOperatorSymbol(char c) {
     return std::string_view("+-*/%^&|~!=<>,").find(c) != std::string_view::npos;
 }
@@ -108,11 +110,13 @@ constexpr std::size_t SkipBalanced(std::string_view s, std::size_t at) {
     int parens = 0;
     for (std::size_t i = at; i < s.size(); ++i) {
         const char c = s[i];
-        if (open == '<' && c == '(') ++parens;
-        else if (open == '<' && c == ')') --parens;
-        else if (parens > 0) continue;
-        else if (c == open) ++depth;
-        else if (c == close && --depth == 0) return i + 1;
+        if (open == '<' && (c == '(' || c == ')')) {
+            parens += c == '(' ? 1 : -1;
+        } else if (parens == 0 && c == open) {
+            ++depth;
+        } else if (parens == 0 && c == close && --depth == 0) {
+            return i + 1;
+        }
     }
     return s.size();
 }

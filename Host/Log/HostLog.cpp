@@ -90,10 +90,18 @@ std::string DescribeException(std::exception_ptr error) {
     return "no exception";
 }
 
-void HostLog::Info(std::string_view text) { Write(LogType::Log, text); }
-void HostLog::Warning(std::string_view text) { Write(LogType::Warning, text); }
-void HostLog::Error(std::string_view text) { Write(LogType::Error, text); }
-void HostLog::Assert(std::string_view text) { Write(LogType::Assert, text); }
+void HostLog::Info(std::string_view text) {
+    Write(LogType::Log, text);
+}
+void HostLog::Warning(std::string_view text) {
+    Write(LogType::Warning, text);
+}
+void HostLog::Error(std::string_view text) {
+    Write(LogType::Error, text);
+}
+void HostLog::Assert(std::string_view text) {
+    Write(LogType::Assert, text);
+}
 
 void HostLog::Exception(const std::exception& error) {
     auto* own = dynamic_cast<const Host::Exception*>(&error);

@@ -101,7 +101,7 @@ private:
         std::vector<const Handler*> subs;
         std::vector<std::shared_ptr<Subscription>> owners;
         int delivering = 0;
-        bool cleanUp = false;              // emptied entries or a subject gone during a delivery
+        bool cleanUp = false;             // emptied entries or a subject gone during a delivery
         std::shared_ptr<Core> keepAlive;  // set when the subject went during a delivery
         void Add(const std::shared_ptr<Subscription>& sub) {
             owners.push_back(sub);

@@ -91,10 +91,11 @@ TEST_F(LogTest, TagAndEmptyMessage) {
     Probe::Deep::Board::ClearFilledLines("x");
     Log::SetTag("Game");
     Probe::Deep::Board::ClearFilledLines("y");
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"[Brenn.Probe.Deep.Board.ClearFilledLines] ",
-                                                     "[Brenn.Probe.Deep.Board.Missing] ",
-                                                     "[.Probe.Deep.Board.ClearFilledLines] x",
-                                                     "[Game.Probe.Deep.Board.ClearFilledLines] y"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{"[Brenn.Probe.Deep.Board.ClearFilledLines] ",
+                                        "[Brenn.Probe.Deep.Board.Missing] ",
+                                        "[.Probe.Deep.Board.ClearFilledLines] x",
+                                        "[Game.Probe.Deep.Board.ClearFilledLines] y"}));
 }
 
 TEST_F(LogTest, ErrorWithAnExceptionAddsOneExceptionEntry) {
@@ -146,7 +147,8 @@ public:
     ~EchoingSink() override { Host::HostLog::PopSink(this); }
     void Write(const Host::LogEntry& entry) override {
         seen.push_back(entry.text);
-        if (seen.size() == 1) Probe::Deep::Board::ClearFilledLines("inner, a much longer line than the outer one");
+        if (seen.size() == 1)
+            Probe::Deep::Board::ClearFilledLines("inner, a much longer line than the outer one");
         seen.push_back(entry.text);  // still the entry this call was handed
     }
     std::vector<std::string> seen;
@@ -159,13 +161,15 @@ TEST_F(LogTest, ALineWrittenDuringADeliveryLeavesTheLineUnderWayIntact) {
         Probe::Deep::Board::ClearFilledLines("next");
         const std::string outer = "[Brenn.Probe.Deep.Board.ClearFilledLines] outer";
         const std::string inner =
-            "[Brenn.Probe.Deep.Board.ClearFilledLines] inner, a much longer line than the outer one";
+            "[Brenn.Probe.Deep.Board.ClearFilledLines] inner, a much longer line than the outer "
+            "one";
         const std::string next = "[Brenn.Probe.Deep.Board.ClearFilledLines] next";
         EXPECT_EQ(echo.seen, (std::vector<std::string>{outer, inner, inner, outer, next, next}));
     }
     EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                                "[Brenn.Probe.Deep.Board.ClearFilledLines] outer",
-                               "[Brenn.Probe.Deep.Board.ClearFilledLines] inner, a much longer line than the outer one",
+                               "[Brenn.Probe.Deep.Board.ClearFilledLines] inner, a much longer "
+                               "line than the outer one",
                                "[Brenn.Probe.Deep.Board.ClearFilledLines] next",
                            }));
 }
@@ -178,10 +182,13 @@ struct SignatureCase {
 
 TEST(LogParseTest, SignaturesOfEveryShape) {
     const SignatureCase cases[] = {
-        {"void Entities::Blockfalls::Board::ClearFilledLines()", "Entities.Blockfalls.Board", "ClearFilledLines"},
-        {"Host::Task<void> Scenes::Games::GameView::LoadData(std::shared_ptr<Scenes::Games::GameViewModel>)",
+        {"void Entities::Blockfalls::Board::ClearFilledLines()", "Entities.Blockfalls.Board",
+         "ClearFilledLines"},
+        {"Host::Task<void> "
+         "Scenes::Games::GameView::LoadData(std::shared_ptr<Scenes::Games::GameViewModel>)",
          "Scenes.Games.GameView", "LoadData"},
-        {"static void Brenn::Reactives::Reactive<T>::SetValue(T) [with T = int]", "Brenn.Reactives.Reactive", "SetValue"},
+        {"static void Brenn::Reactives::Reactive<T>::SetValue(T) [with T = int]",
+         "Brenn.Reactives.Reactive", "SetValue"},
         {"const std::vector<int>& A::B::Items() const &", "A.B", "Items"},
         {"Brenn::Commons::QueueHandler<TItem>::QueueHandler(Handler) [with TItem = int]",
          "Brenn.Commons.QueueHandler", "QueueHandler"},
