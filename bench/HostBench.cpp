@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -56,6 +57,17 @@ void BM_SubjectDeliveryToOneSubscriber(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_SubjectDeliveryToOneSubscriber);
+
+// Peer of the subject's delivery: a plain loop over a vector holding one std::function.
+void BM_PeerFunctionVectorOneHandler(benchmark::State& state) {
+    int sum = 0;
+    std::vector<std::function<void(const int&)>> handlers;
+    handlers.emplace_back([&sum](int v) { sum += v; });
+    for (auto _ : state)
+        for (const auto& handler : handlers) handler(1);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_PeerFunctionVectorOneHandler);
 
 void BM_SubjectSubscribeAndDispose(benchmark::State& state) {
     Host::Rx::Subject<int> subject;

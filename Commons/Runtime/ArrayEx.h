@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "Commons/Runtime/NoneTraits.h"
 #include "Host/Core/Arrays.h"
 #include "Host/Core/Errors.h"
 #include "Host/Math/Math.h"
@@ -22,28 +23,15 @@ namespace Brenn::Commons::ArrayEx {
 
 namespace detail {
 
-// Element types whose values can be "none": pointers, shared handles, host handles, functions and
-// optionals. Only these make GetOrPut call its factory.
-template <class T>
-concept Nullable = std::is_pointer_v<T> || requires(const T& value) {
-    { value == nullptr } -> std::convertible_to<bool>;
-} || requires(const T& value) {
-    { value == std::nullopt } -> std::convertible_to<bool>;
-};
+using Commons::detail::CanBeNone;
+using Commons::detail::IsNone;
 
-template <class T>
-bool IsNone(const T& value) {
-    if constexpr (requires { value == nullptr; }) {
-        return value == nullptr;
-    } else {
-        return value == std::nullopt;
-    }
-}
-
+// Only element types whose values can be none (pointers, shared handles, host handles, functions
+// and optionals; Commons/Runtime/NoneTraits.h) make GetOrPut call its factory.
 template <class T, class Array, class... Coordinates>
 T GetOrPut(Array& array, auto&& value, Coordinates... coordinates) {
     T& element = array(coordinates...);
-    if constexpr (Nullable<T>) {
+    if constexpr (CanBeNone<T>) {
         if (IsNone(element)) element = value();
     }
     return element;

@@ -1,125 +1,74 @@
 #include "Commons/Runtime/Log.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
 
 #include "Host/Log/HostLog.h"
 
 namespace Brenn::Commons {
 namespace {
 
-constexpr std::string_view kUnknown = "Unknown";
-
 std::string& TagStorage() {
     static std::string tag = "Brenn";
     return tag;
 }
 
-// Index of the '(' that opens the parameter list of the outermost function, skipping template
-// argument lists and the parentheses of "operator()". npos when there is none.
-std::size_t FindParameterList(std::string_view s) {
-    int angle = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '<') {
-            if (s.substr(0, i).ends_with("operator")) continue;
-            ++angle;
-        } else if (c == '>') {
-            if (angle > 0) --angle;
-        } else if (c == '(' && angle == 0) {
-            if (s.substr(0, i).ends_with("operator") && s.substr(i).starts_with("()")) {
-                ++i;
-                continue;
-            }
-            return i;
-        }
-    }
-    return std::string_view::npos;
-}
-
-// Splits "A::B<int>::C" into {"A", "B", "C"}, dropping template arguments and anonymous
-// namespaces.
-std::vector<std::string> SplitQualifiedName(std::string_view name) {
-    std::vector<std::string> parts;
-    std::string current;
-    int angle = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if (c == '<') {
-            ++angle;
-        } else if (c == '>') {
-            if (angle > 0) --angle;
-        } else if (angle == 0) {
-            if (c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-                parts.push_back(std::move(current));
-                current.clear();
-                ++i;
-            } else {
-                current += c;
-            }
-        }
-    }
-    parts.push_back(std::move(current));
-    std::erase_if(parts, [](const std::string& p) { return p.empty() || p == "{anonymous}" || p == "(anonymous namespace)"; });
-    return parts;
-}
-
 }  // namespace
 
-Log::CallerName Log::ParseFunctionName(std::string_view signature) {
-    CallerName result{std::string(kUnknown), std::string(kUnknown)};
-    const auto open = FindParameterList(signature);
-    if (open == std::string_view::npos || open == 0) return result;
-    std::string_view head = signature.substr(0, open);
-    // The return type ends at the last blank outside template arguments.
-    int angle = 0;
-    std::size_t nameStart = 0;
-    for (std::size_t i = 0; i < head.size(); ++i) {
-        if (head[i] == '<') ++angle;
-        else if (head[i] == '>' && angle > 0) --angle;
-        else if (head[i] == ' ' && angle == 0 && !head.substr(0, i).ends_with("operator")) nameStart = i + 1;
-    }
-    auto parts = SplitQualifiedName(head.substr(nameStart));
-    if (parts.empty()) return result;
-    result.method = parts.back();
-    parts.pop_back();
-    if (!parts.empty()) {
-        std::string type;
-        for (const auto& p : parts) {
-            if (!type.empty()) type += '.';
-            type += p;
-        }
-        result.type = std::move(type);
-    }
-    return result;
+const std::string& Log::Tag() {
+    return TagStorage();
+}
+void Log::SetTag(std::string tag) {
+    TagStorage() = std::move(tag);
 }
 
-const std::string& Log::Tag() { return TagStorage(); }
-void Log::SetTag(std::string tag) { TagStorage() = std::move(tag); }
+std::size_t Log::LineSize(const Caller& caller, std::string_view message) {
+    return Tag().size() + caller.Name().size() + message.size() + 4;
+}
 
-std::string Log::Prefix(const std::source_location& caller) {
-    const auto name = ParseFunctionName(caller.function_name() ? caller.function_name() : "");
-    std::string prefix;
-    prefix.reserve(Tag().size() + name.type.size() + name.method.size() + 5);
-    prefix += '[';
-    prefix += Tag();
-    prefix += '.';
-    prefix += name.type;
-    prefix += '.';
-    prefix += name.method;
-    prefix += "] ";
+char* Log::WriteLine(char* out, const Caller& caller, std::string_view message) {
+    const auto put = [&out](std::string_view text) {
+        if (text.empty()) return;  // an empty view may hold no address at all
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
+    *out++ = '[';
+    put(Tag());
+    *out++ = '.';
+    put(caller.Name());
+    *out++ = ']';
+    *out++ = ' ';
+    put(message);
+    return out;
+}
+
+std::string Log::Prefix(const Caller& caller) {
+    std::string prefix(LineSize(caller, {}), '\0');
+    WriteLine(prefix.data(), caller, {});
     return prefix;
 }
 
-void Log::N(std::string_view message, std::source_location caller) {
-    Host::HostLog::Info(Prefix(caller).append(message));
+void Log::Write(Host::LogType type, std::string_view message, const Caller& caller) {
+    // Lines are built in storage kept per thread, which only grows; the host log copies the text
+    // before it delivers it, so a line written from inside a delivery cannot overwrite one under
+    // way.
+    thread_local std::string buffer;
+    const std::size_t size = LineSize(caller, message);
+    if (buffer.size() < size) buffer.resize(std::max(size, 2 * buffer.size()));
+    WriteLine(buffer.data(), caller, message);
+    Host::HostLog::Write(type, std::string_view(buffer.data(), size));
 }
 
-void Log::W(std::string_view message, std::source_location caller) {
-    Host::HostLog::Warning(Prefix(caller).append(message));
+void Log::N(std::string_view message, const Caller& caller) {
+    Write(Host::LogType::Log, message, caller);
 }
 
-void Log::E(std::string_view message, const std::exception* exception, std::source_location caller) {
-    Host::HostLog::Error(Prefix(caller).append(message));
+void Log::W(std::string_view message, const Caller& caller) {
+    Write(Host::LogType::Warning, message, caller);
+}
+
+void Log::E(std::string_view message, const std::exception* exception, const Caller& caller) {
+    Write(Host::LogType::Error, message, caller);
     if (exception) Host::HostLog::Exception(*exception);
 }
 

@@ -3,9 +3,10 @@
 // (Also), map a value through a block (Let), keep a value only when a predicate holds (TakeIf),
 // fall back when a value is absent (NullOr), convert an untyped object with a fallback (ToType).
 //
-// "Not null" forms test presence with the value's own test: a null shared_ptr or pointer, or a
-// host handle whose object was destroyed, counts as absent. Each function calls its block at most
-// once.
+// "Not null" forms take only references that can point at nothing (pointers, shared and unique
+// pointers, host handles): a null one, or a host handle whose object was destroyed, counts as
+// absent. A number, a flag or an optional is not accepted there, so 0 or false never reads as
+// absent. Each function calls its block at most once.
 
 #include <any>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Commons/Runtime/NoneTraits.h"
 #include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::ObjectEx {
@@ -35,10 +37,10 @@ auto Let(const T& self, F&& block) {
 }
 
 // Default R when `self` is absent (the block is not called); else block(self).
-template <class T, class F>
+template <Commons::detail::NullComparable T, class F>
 auto LetNotNull(const T& self, F&& block) {
     using R = std::invoke_result_t<F, const T&>;
-    if (!static_cast<bool>(self)) return R{};
+    if (self == nullptr) return R{};
     detail::RequireBlock(block, "block");
     return std::forward<F>(block)(self);
 }
@@ -54,9 +56,9 @@ T Also(T self, F&& block) {
 }
 
 // As Also, but the block runs only when `self` is present; `self` is returned in every case.
-template <class T, class F>
+template <Commons::detail::NullComparable T, class F>
 T AlsoNotNull(T self, F&& block) {
-    if (static_cast<bool>(self)) {
+    if (self != nullptr) {
         detail::RequireBlock(block, "block");
         T copy = self;
         std::forward<F>(block)(copy);

@@ -29,11 +29,15 @@ public:
 
 // A ready-made subject. An observer added twice is notified twice per pass. A pass walks a
 // snapshot of the observers: additions and removals made during it count from the next pass. A
-// failure in `action` ends the pass and reaches the caller.
+// failure in `action` ends the pass and reaches the caller. A null observer is refused when it is
+// added (ArgumentNullError "observer"), so a pass never meets one; removing null finds nothing.
 template <class TUpdater>
 class SubjectDelegate : public ISubject<TUpdater> {
 public:
-    void AddObserver(IObserver<TUpdater>* observer) override { Observers.push_back(observer); }
+    void AddObserver(IObserver<TUpdater>* observer) override {
+        if (!observer) throw Host::ArgumentNullError("observer");
+        Observers.push_back(observer);
+    }
 
     void RemoveObserver(IObserver<TUpdater>* observer) override {
         auto it = std::find(Observers.begin(), Observers.end(), observer);

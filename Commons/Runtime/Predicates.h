@@ -3,42 +3,20 @@
 //
 // "None" is a value that compares equal to nullptr (a null pointer, shared or unique pointer,
 // empty function, or a host handle whose object was destroyed) or an empty optional. A plain
-// value is never none.
+// value, and an optional that holds a value, is never none (Commons/Runtime/NoneTraits.h).
 
-#include <concepts>
-#include <optional>
-
+#include "Commons/Runtime/NoneTraits.h"
 #include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::Predicates {
 
-namespace detail {
+namespace detail = Commons::detail;
 
-// Types that can hold none by pointing at nothing.
-template <class T>
-concept Reference = requires(const T& t) {
-    { t == nullptr } -> std::convertible_to<bool>;
-};
-
-template <class T>
-concept Optional = requires(const T& t) {
-    { t.has_value() } -> std::same_as<bool>;
-    { t == std::nullopt } -> std::convertible_to<bool>;
-};
-
-}  // namespace detail
-
-// True when `t` is none: a reference that points at nothing or an empty optional. Default(0)
-// and Default(false) are false.
+// True when `t` is none: a reference that points at nothing or an empty optional. Default(0),
+// Default(false) and Default of an optional that holds a value (also 0 or nullptr) are false.
 template <class T>
 bool Default(const T& t) {
-    if constexpr (detail::Reference<T>) {
-        return t == nullptr;
-    } else if constexpr (detail::Optional<T>) {
-        return !t.has_value();
-    } else {
-        return false;
-    }
+    return detail::IsNone(t);
 }
 
 // !Default(t).
@@ -48,13 +26,13 @@ bool NotDefault(const T& t) {
 }
 
 // True when the reference `t` points at nothing.
-template <detail::Reference T>
+template <detail::NullComparable T>
 bool Null(const T& t) {
     return t == nullptr;
 }
 
 // True when the reference `t` points at something.
-template <detail::Reference T>
+template <detail::NullComparable T>
 bool NotNull(const T& t) {
     return t != nullptr;
 }

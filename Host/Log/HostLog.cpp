@@ -1,6 +1,7 @@
 #include "Host/Log/HostLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,8 @@ struct LogState {
     std::vector<LogEntry> queued;
     std::thread::id mainThread = std::this_thread::get_id();
     Event<const std::string&, const std::string&, LogType> onLogMessage;
+    LogEntry reusedEntry;  // main thread only
+    bool reusedEntryBusy = false;
 };
 
 LogState& State() {
@@ -37,10 +40,19 @@ void WriteToStderr(const LogEntry& entry) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// Sinks copied on the stack for one delivery; more than this take a heap copy.
+constexpr std::size_t kInlineSinks = 8;
+
 void Deliver(const LogEntry& entry) {
     auto& state = State();
     if (state.sinks.empty()) {
         WriteToStderr(entry);
+    } else if (state.sinks.size() <= kInlineSinks) {
+        // A sink may push or pop sinks while it writes: deliver to the sinks of the moment.
+        std::array<ILogSink*, kInlineSinks> sinks;
+        const auto count = state.sinks.size();
+        std::copy(state.sinks.begin(), state.sinks.end(), sinks.begin());
+        for (std::size_t i = 0; i < count; ++i) sinks[i]->Write(entry);
     } else {
         for (auto* sink : std::vector<ILogSink*>(state.sinks)) sink->Write(entry);
     }
@@ -78,10 +90,18 @@ std::string DescribeException(std::exception_ptr error) {
     return "no exception";
 }
 
-void HostLog::Info(std::string_view text) { Write({std::string(text), {}, LogType::Log}); }
-void HostLog::Warning(std::string_view text) { Write({std::string(text), {}, LogType::Warning}); }
-void HostLog::Error(std::string_view text) { Write({std::string(text), {}, LogType::Error}); }
-void HostLog::Assert(std::string_view text) { Write({std::string(text), {}, LogType::Assert}); }
+void HostLog::Info(std::string_view text) {
+    Write(LogType::Log, text);
+}
+void HostLog::Warning(std::string_view text) {
+    Write(LogType::Warning, text);
+}
+void HostLog::Error(std::string_view text) {
+    Write(LogType::Error, text);
+}
+void HostLog::Assert(std::string_view text) {
+    Write(LogType::Assert, text);
+}
 
 void HostLog::Exception(const std::exception& error) {
     auto* own = dynamic_cast<const Host::Exception*>(&error);
@@ -106,6 +126,25 @@ void HostLog::Write(LogEntry entry) {
         state.queued.push_back(std::move(entry));
         return;
     }
+    Deliver(entry);
+}
+
+void HostLog::Write(LogType type, std::string_view text) {
+    auto& state = State();
+    if (std::this_thread::get_id() != state.mainThread || state.reusedEntryBusy) {
+        Write({std::string(text), {}, type});
+        return;
+    }
+    // The entry's storage is kept from one line to the next; a line written while it is being
+    // delivered gets an entry of its own.
+    state.reusedEntryBusy = true;
+    struct Release {
+        LogState& state;
+        ~Release() { state.reusedEntryBusy = false; }
+    } release{state};
+    LogEntry& entry = state.reusedEntry;
+    entry.text.assign(text);
+    entry.type = type;
     Deliver(entry);
 }
 

@@ -44,6 +44,9 @@ public:
     static void Exception(const std::exception& error);
     static void Exception(std::exception_ptr error);
     static void Write(LogEntry entry);
+    // An entry of `type` with `text` and no stack trace. On the main thread the text is copied
+    // into storage kept from one entry to the next, so a steady stream of lines allocates nothing.
+    static void Write(LogType type, std::string_view text);
 
     // (text, stack trace, type) of every entry, on the main thread.
     static Event<const std::string&, const std::string&, LogType>& OnLogMessage();

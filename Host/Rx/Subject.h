@@ -28,27 +28,36 @@ public:
     Subject() : core_(std::make_shared<Core>()) {}
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
+    // Destroyed inside one of its own deliveries, the subject leaves its list to that delivery,
+    // which frees it when it ends.
+    ~Subject() {
+        if (core_->delivering > 0) {
+            core_->cleanUp = true;
+            core_->keepAlive = std::move(core_);
+        }
+    }
 
     DisposablePtr Subscribe(Handler onNext) {
         auto sub = std::make_shared<Subscription>(std::move(onNext), core_);
-        core_->subs.push_back(sub);
+        core_->Add(sub);
         return sub;
     }
 
     void OnNext(const T& value) {
-        auto core = core_;  // keeps the list alive if a handler destroys this subject
+        // Only `core` is used from here on: a handler may destroy this subject.
+        Core* const core = core_.get();
         ++core->delivering;
         const auto count = core->subs.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Subscription* sub = core->subs[i].get();
-            if (!sub->active) continue;
+            const Handler* handler = core->subs[i];  // null once disposed
+            if (!handler) continue;
             try {
-                sub->onNext(value);
+                (*handler)(value);
             } catch (...) {
                 ReportUnhandledError(std::current_exception());
             }
         }
-        if (--core->delivering == 0 && core->dirty) core->Compact();
+        if (--core->delivering == 0 && core->cleanUp) core->CleanUp();
     }
 
     // A subscribe-only view; it stays valid after the subject is gone (and then delivers nothing).
@@ -59,14 +68,14 @@ public:
             if (!core) return Disposable::Empty();
             auto sub = std::make_shared<Subscription>(
                 [observer](const T& value) { observer.OnNext(value); }, core);
-            core->subs.push_back(sub);
+            core->Add(sub);
             return sub;
         });
     }
 
     bool HasObservers() const {
         return std::any_of(core_->subs.begin(), core_->subs.end(),
-                           [](const auto& s) { return s->active; });
+                           [](const Handler* handler) { return handler != nullptr; });
     }
 
 private:
@@ -79,28 +88,51 @@ private:
             active = false;
             auto owner = core.lock();
             if (!owner) return;
-            if (owner->delivering > 0) {
-                owner->dirty = true;
-            } else {
-                owner->Remove(this);
-            }
+            owner->Remove(this);
         }
         Handler onNext;
         std::weak_ptr<Core> core;
         bool active = true;
     };
+    // A delivery reads one pointer per subscriber: the handler's address, kept in a list of its
+    // own (null once disposed during a delivery); `owners` holds the subscriptions at the same
+    // indexes.
     struct Core {
-        std::vector<std::shared_ptr<Subscription>> subs;
+        std::vector<const Handler*> subs;
+        std::vector<std::shared_ptr<Subscription>> owners;
         int delivering = 0;
-        bool dirty = false;
-        void Remove(Subscription* sub) {
-            auto it = std::find_if(subs.begin(), subs.end(),
-                                   [sub](const auto& s) { return s.get() == sub; });
-            if (it != subs.end()) subs.erase(it);
+        bool cleanUp = false;             // emptied entries or a subject gone during a delivery
+        std::shared_ptr<Core> keepAlive;  // set when the subject went during a delivery
+        void Add(const std::shared_ptr<Subscription>& sub) {
+            owners.push_back(sub);
+            subs.push_back(&sub->onNext);
         }
-        void Compact() {
-            dirty = false;
-            std::erase_if(subs, [](const auto& s) { return !s->active; });
+        // During a delivery the entry stays, emptied, until the delivery ends.
+        void Remove(Subscription* sub) {
+            auto it = std::find_if(owners.begin(), owners.end(),
+                                   [sub](const auto& owner) { return owner.get() == sub; });
+            if (it == owners.end()) return;
+            const auto index = it - owners.begin();
+            if (delivering > 0) {
+                subs[static_cast<std::size_t>(index)] = nullptr;
+                cleanUp = true;
+            } else {
+                subs.erase(subs.begin() + index);
+                owners.erase(it);
+            }
+        }
+        void CleanUp() {
+            cleanUp = false;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < subs.size(); ++i) {
+                if (!subs[i]) continue;
+                subs[kept] = subs[i];
+                owners[kept] = std::move(owners[i]);
+                ++kept;
+            }
+            subs.resize(kept);
+            owners.resize(kept);
+            if (keepAlive) auto last = std::move(keepAlive);  // frees this core
         }
     };
 

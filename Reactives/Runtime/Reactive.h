@@ -19,10 +19,10 @@
 // C++ forms of the conversions:
 // - to T: ReadonlyReactive<T> converts implicitly to T, giving Value().
 // - from T: the value constructor of Reactive<T> is implicit (`Reactive<int> score = 0;`), and
-//   the factories ReactiveBase::Of, ReactiveUtils::ToReactive and ReactiveUtils::ReactiveOf make a
-//   new shared value. Since a value cannot be reassigned, replacing it means pointing the handle at
-//   a new object (`score = ReactiveBase::Of(6);`): the collectors of the old object receive
-//   nothing, as they are subscribed to that object.
+//   the factory ReactiveBase::Of makes a new shared value; ReactiveUtils::ToReactive and
+//   ReactiveUtils::ReactiveOf are other names of it. Since a value cannot be reassigned,
+//   replacing it means pointing the handle at a new object (`score = ReactiveBase::Of(6);`):
+//   the collectors of the old object receive nothing, as they are subscribed to that object.
 // - the property write of Value is the one-argument SetValue(v): it takes the pending transition.
 //   SetValue(v, t) replaces the pending transition by t and then writes.
 
@@ -206,17 +206,17 @@ std::shared_ptr<Reactive<T>> ReactiveBase::Delegate(std::function<T()> getter,
     return std::make_shared<Reactive<T>>(std::move(getter), std::move(setter));
 }
 
-// More factories of stored values.
+// Other names of ReactiveBase::Of.
 namespace ReactiveUtils {
 
 template <class T>
 std::shared_ptr<Reactive<T>> ToReactive(T value) {
-    return std::make_shared<Reactive<T>>(std::move(value));
+    return ReactiveBase::Of(std::move(value));
 }
 
 template <class T>
 std::shared_ptr<Reactive<T>> ReactiveOf(T value) {
-    return std::make_shared<Reactive<T>>(std::move(value));
+    return ReactiveBase::Of(std::move(value));
 }
 
 }  // namespace ReactiveUtils

@@ -2,7 +2,8 @@
 // A process-wide store that holds one value per type until a reader takes it. Values are filed
 // under the type argument of Set, not under the value's own run-time type. Main thread only.
 //
-// A "none" entry is a null shared_ptr or pointer: reading it yields null and leaves it in place.
+// A "none" entry is a null shared_ptr or pointer, or an empty optional (Commons/Runtime/
+// NoneTraits.h): reading it yields none and leaves it in place.
 
 #include <any>
 #include <memory>
@@ -10,10 +11,13 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "Commons/Runtime/NoneTraits.h"
 #include "Host/Core/Errors.h"
 #include "Host/Core/ProcessLocal.h"
 
 namespace Brenn::Commons::Intents {
+
+namespace detail = Commons::detail;
 
 class Intent {
 public:
@@ -32,7 +36,7 @@ public:
         if (it == bundle.end()) throw Host::KeyNotFoundError();
         T* value = std::any_cast<T>(&it->second);
         if (!value) throw Host::InvalidCastError();
-        if (IsNone(*value)) return T{};
+        if (detail::IsNone(*value)) return T{};
         T taken = std::move(*value);
         bundle.erase(it);
         return taken;
@@ -46,22 +50,13 @@ public:
         auto it = bundle.find(std::type_index(typeid(T)));
         if (it == bundle.end()) return T{};
         T* value = std::any_cast<T>(&it->second);
-        if (!value || IsNone(*value)) return T{};
+        if (!value || detail::IsNone(*value)) return T{};
         T taken = std::move(*value);
         bundle.erase(it);
         return taken;
     }
 
 private:
-    template <class T>
-    static bool IsNone(const T& value) {
-        if constexpr (requires { value == nullptr; }) {
-            return value == nullptr;
-        } else {
-            return false;
-        }
-    }
-
     static std::unordered_map<std::type_index, std::any>& sBundle() {
         static Host::ProcessLocal<std::unordered_map<std::type_index, std::any>> bundle;
         return bundle.Get();

@@ -112,6 +112,19 @@ TEST(ArrayExTest, GetOrPutFillsAnEmptyReferenceOnce) {
     EXPECT_EQ(ArrayEx::GetOrPut(slots, {0, 0, 0}, [] { return std::optional<int>(8); }), 8);
     EXPECT_EQ(slots(0, 0, 0), 8);
     EXPECT_EQ(ArrayEx::GetOrPut(slots, {0, 0, 1}, [] { return std::optional<int>(9); }), 4);
+
+    // An optional of a reference: an empty one is filled, one that holds null is a value.
+    using Slot = std::optional<std::shared_ptr<std::string>>;
+    Array2D<Slot> held(2, 1);
+    held(1, 0) = std::shared_ptr<std::string>();
+    calls = 0;
+    const Slot put = ArrayEx::GetOrPut(held, {0, 0}, [&] { return Slot(make()); });
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(put.has_value());
+    EXPECT_EQ(*put.value(), "made");
+    EXPECT_EQ(held(0, 0), put);
+    EXPECT_EQ(ArrayEx::GetOrPut(held, {1, 0}, [&] { return Slot(make()); }), Slot(nullptr));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(ArrayExTest, GetOrPutNeverCallsTheFactoryForPlainValues) {

@@ -8,6 +8,7 @@
 
 #include "Commons/Runtime/ListEx.h"
 #include "Commons/Runtime/ObjectEx.h"
+#include "Host/Scene/Ref.h"
 
 namespace Brenn::Commons {
 namespace {
@@ -46,6 +47,38 @@ TEST(ObjectExTest, NotNullFormsSkipTheBlockForAbsentObjects) {
     EXPECT_EQ(ObjectEx::LetNotNull(item, [](const auto& i) { return i->value + 1; }), 1);
     EXPECT_EQ(ObjectEx::Let(2, [](int x) { return x * 10; }), 20);
 }
+
+struct HostItem : Host::HostObject {
+    int value = 0;
+};
+
+TEST(ObjectExTest, NotNullFormsTreatADestroyedHostObjectAsAbsent) {
+    auto owned = std::make_unique<HostItem>();
+    const Host::Ref<HostItem> ref = owned.get();
+    int calls = 0;
+    EXPECT_EQ(ObjectEx::LetNotNull(ref, [&](const auto& r) { return ++calls + r->value; }), 1);
+    owned.reset();
+    EXPECT_EQ(ObjectEx::LetNotNull(ref, [&](const auto&) { return ++calls; }), 0);
+    const auto returned = ObjectEx::AlsoNotNull(ref, [&](auto&) { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(returned.IsAlive());
+    EXPECT_EQ(returned, ref);
+}
+
+// Values that are never absent have no "not null" form: 0, false or an empty optional must not
+// read as a missing object.
+template <class T>
+concept TakenByNotNullForms = requires(T value) {
+    ObjectEx::LetNotNull(value, [](const auto&) { return 1; });
+    ObjectEx::AlsoNotNull(value, [](auto&) {});
+};
+static_assert(TakenByNotNullForms<std::shared_ptr<Item>>);
+static_assert(TakenByNotNullForms<Item*>);
+static_assert(TakenByNotNullForms<Host::Ref<HostItem>>);
+static_assert(!TakenByNotNullForms<int>);
+static_assert(!TakenByNotNullForms<bool>);
+static_assert(!TakenByNotNullForms<std::optional<int>>);
+static_assert(!TakenByNotNullForms<std::optional<std::shared_ptr<Item>>>);
 
 TEST(ObjectExTest, ConversionsFallBack) {
     std::shared_ptr<Item> special = std::make_shared<Special>();

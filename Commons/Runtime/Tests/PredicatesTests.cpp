@@ -54,6 +54,27 @@ TEST(PredicatesTest, DefaultIsTrueOnlyForNone) {
     EXPECT_TRUE(Predicates::NotDefault(0));
 }
 
+TEST(PredicatesTest, AnOptionalIsNoneExactlyWhenEmpty) {
+    // An optional of a reference compares its value with nullptr; emptiness must win.
+    const struct {
+        const char* name;
+        bool none;
+        bool isDefault;
+    } cases[] = {
+        {"empty optional of a shared pointer", true,
+         Predicates::Default(std::optional<std::shared_ptr<Board>>{})},
+        {"empty optional of a pointer", true, Predicates::Default(std::optional<const Board*>{})},
+        {"optional holding a null pointer", false,
+         Predicates::Default(std::optional<const Board*>{nullptr})},
+        {"optional holding a board", false,
+         Predicates::Default(std::optional<std::shared_ptr<Board>>{std::make_shared<Board>()})},
+        {"optional holding false", false, Predicates::Default(std::optional<bool>{false})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.isDefault, c.none) << c.name;
+    EXPECT_TRUE(Predicates::NotDefault(std::optional<const Board*>{nullptr}));
+    EXPECT_FALSE(Predicates::NotDefault(std::optional<std::shared_ptr<Board>>{}));
+}
+
 TEST(PredicatesTest, NullAndNotNullFilterReferences) {
     const std::vector<std::shared_ptr<Board>> items{std::make_shared<Board>(), nullptr,
                                                     std::make_shared<Board>(), nullptr};
@@ -139,6 +160,39 @@ TEST(AssertExTest, RequireNotNullNamesTheTypeOrUsesTheMessage) {
     EXPECT_THROW(AssertEx::RequireNotNull(static_cast<Board*>(nullptr)), Host::ArgumentNullError);
     EXPECT_THROW(AssertEx::RequireNotNull(std::optional<int>{}, "no number"),
                  Host::ArgumentNullError);
+    EXPECT_THROW(AssertEx::RequireNotNull(std::optional<std::shared_ptr<Board>>{}),
+                 Host::ArgumentNullError);
+}
+
+}  // namespace
+}  // namespace Brenn::Commons
+
+namespace Entities::Blockfalls {
+struct Unregistered {};
+template <class T>
+struct Slot {};
+}  // namespace Entities::Blockfalls
+
+namespace Brenn::Commons {
+namespace {
+
+TEST(AssertExTest, AnUnregisteredTypeIsNamedByTheCompilersName) {
+    using Entities::Blockfalls::Slot;
+    using Entities::Blockfalls::Unregistered;
+    const auto message = [](auto none) -> std::string {
+        try {
+            AssertEx::RequireNotNull(none);
+        } catch (const Host::ArgumentNullError& error) {
+            EXPECT_EQ(error.ParamName(), "value");
+            return error.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(message(std::shared_ptr<Unregistered>()),
+              "Entities.Blockfalls.Unregistered cannot be null.");
+    EXPECT_EQ(message(static_cast<Unregistered*>(nullptr)),
+              "Entities.Blockfalls.Unregistered cannot be null.");
+    EXPECT_EQ(message(std::optional<Slot<int>>()), "Entities.Blockfalls.Slot<int> cannot be null.");
 }
 
 // ---- LinqEx ----

@@ -83,6 +83,25 @@ TEST(IntentTest, ANoneEntryStaysAndReadsAsNone) {
     EXPECT_THROW(Intent::Get<std::shared_ptr<Base>>(), Host::KeyNotFoundError);
 }
 
+TEST(IntentTest, AnEmptyOptionalIsANoneEntry) {
+    using Intents::Intent;
+    using Maybe = std::optional<int>;
+    using MaybeBase = std::optional<std::shared_ptr<Base>>;
+    Intent::Set<Maybe>(std::nullopt);
+    Intent::Set<MaybeBase>(std::nullopt);
+    EXPECT_EQ(Intent::Get<Maybe>(), std::nullopt);
+    EXPECT_EQ(Intent::Get<Maybe>(), std::nullopt);  // still there
+    EXPECT_EQ(Intent::GetOrDefault<MaybeBase>(), std::nullopt);
+    EXPECT_EQ(Intent::Get<MaybeBase>(), std::nullopt);
+
+    Intent::Set<Maybe>(0);  // a held 0 is a value: taken once
+    EXPECT_EQ(Intent::Get<Maybe>(), Maybe(0));
+    EXPECT_THROW(Intent::Get<Maybe>(), Host::KeyNotFoundError);
+    Intent::Set<MaybeBase>(std::shared_ptr<Base>());
+    EXPECT_EQ(Intent::GetOrDefault<MaybeBase>(), MaybeBase(nullptr));
+    EXPECT_THROW(Intent::Get<MaybeBase>(), Host::KeyNotFoundError);
+}
+
 struct NamedObserver : IObserver<std::string*> {
     explicit NamedObserver(std::string name) : name(std::move(name)) {}
     std::string* Updater() override { return &name; }
@@ -122,6 +141,22 @@ TEST(SubjectDelegateTest, AFailureEndsThePass) {
                  Host::InvalidOperationError);
     EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
     EXPECT_THROW(subject.NotifyObserver(nullptr), Host::ArgumentNullError);
+}
+
+TEST(SubjectDelegateTest, ANullObserverIsRefusedWhenAdded) {
+    SubjectDelegate<std::string*> subject;
+    NamedObserver a("a");
+    subject.AddObserver(&a);
+    try {
+        subject.AddObserver(nullptr);
+        FAIL() << "expected ArgumentNullError";
+    } catch (const Host::ArgumentNullError& error) {
+        EXPECT_EQ(error.ParamName(), "observer");
+    }
+    subject.RemoveObserver(nullptr);
+    std::vector<std::string> seen;
+    subject.NotifyObserver([&](std::string* name) { seen.push_back(*name); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
 }
 
 }  // namespace

@@ -73,6 +73,25 @@ TEST(SubjectTest, NestedDeliveriesAndDestructionFromAHandler) {
     a->Dispose();  // the subject is gone; disposing is still safe
 }
 
+TEST(SubjectTest, DestroyedInANestedDeliveryTheOuterOneFinishesOnTheSameList) {
+    auto subject = std::make_unique<Subject<int>>();
+    std::vector<std::string> seen;
+    DisposablePtr b;
+    auto a = subject->Subscribe([&](int v) {
+        seen.push_back("a" + std::to_string(v));
+        if (v == 1) subject->OnNext(2);
+        if (v == 2) subject.reset();
+    });
+    b = subject->Subscribe([&](int v) {
+        seen.push_back("b" + std::to_string(v));
+        b->Dispose();
+    });
+    subject->OnNext(1);
+    EXPECT_EQ(subject, nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "a2", "b2"}));
+    a->Dispose();
+}
+
 TEST(ObservableTest, AsObservableCreateAndFromEvent) {
     Subject<int> subject;
     std::vector<int> seen;
