@@ -61,14 +61,21 @@ void Loop::Frame(Nanoseconds unscaledDelta) {
     clock.realtime += raw;
     clock.unscaledDeltaTime = delta;
     clock.unscaledTime += delta;
-    clock.deltaTime = static_cast<Nanoseconds>(std::llround(static_cast<double>(delta) * clock.timeScale));
+    const double scale = clock.timeScale >= 0 ? clock.timeScale : 0;
+    clock.deltaTime = static_cast<Nanoseconds>(std::llround(static_cast<double>(delta) * scale));
     clock.time += clock.deltaTime;
+    const Nanoseconds step = clock.fixedDeltaTime;
+    if (step > 0) {
+        const Nanoseconds catchUp = std::max(kMaximumFixedCatchUp, step);
+        const Nanoseconds lag = clock.time - clock.fixedTime;
+        if (lag > catchUp) clock.fixedTime += (lag - catchUp + step - 1) / step * step;
+    }
 
     scheduler.SetInLoop(true);
     RunPhase(LoopPhase::SceneChange);
     RunPhase(LoopPhase::Input);
-    while (clock.fixedDeltaTime > 0 && clock.fixedTime + clock.fixedDeltaTime <= clock.time) {
-        clock.fixedTime += clock.fixedDeltaTime;
+    while (step > 0 && clock.fixedTime + step <= clock.time) {
+        clock.fixedTime += step;
         clock.inFixedStep = true;
         RunPhase(LoopPhase::FixedStep);
         scheduler.RunFixedContinuations();
