@@ -17,9 +17,9 @@ constexpr Nanoseconds kNanosPerMilli = 1'000'000;
 constexpr Nanoseconds kDefaultFixedStep = 20 * kNanosPerMilli;
 // A frame longer than this counts as this long (a debugger pause must not replay minutes of game).
 constexpr Nanoseconds kMaximumDeltaTime = kNanosPerSecond / 3;
-// The fixed step catches up at most this much scaled game time in one frame (0.25 s, or one step
-// when the step is longer); a longer lag, after a stall or under a large time scale, is dropped in
-// whole steps, so one frame never runs more than 0.25 s / fixedDeltaTime steps.
+// The fixed step catches up at most this much scaled game time in one frame: one frame runs at most
+// 0.25 s / fixedDeltaTime steps (at least one). A longer lag, after a stall or under a large time
+// scale, is dropped in whole steps after those.
 constexpr Nanoseconds kMaximumFixedCatchUp = kNanosPerSecond / 4;
 
 inline double ToSeconds(Nanoseconds ns) { return static_cast<double>(ns) / kNanosPerSecond; }

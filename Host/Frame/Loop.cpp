@@ -65,16 +65,17 @@ void Loop::Frame(Nanoseconds unscaledDelta) {
     clock.deltaTime = static_cast<Nanoseconds>(std::llround(static_cast<double>(delta) * scale));
     clock.time += clock.deltaTime;
     const Nanoseconds step = clock.fixedDeltaTime;
-    if (step > 0) {
-        const Nanoseconds catchUp = std::max(kMaximumFixedCatchUp, step);
-        const Nanoseconds lag = clock.time - clock.fixedTime;
-        if (lag > catchUp) clock.fixedTime += (lag - catchUp + step - 1) / step * step;
-    }
+    const Nanoseconds maxSteps = step > 0 ? std::max<Nanoseconds>(1, kMaximumFixedCatchUp / step) : 0;
 
     scheduler.SetInLoop(true);
     RunPhase(LoopPhase::SceneChange);
     RunPhase(LoopPhase::Input);
-    while (step > 0 && clock.fixedTime + step <= clock.time) {
+    for (Nanoseconds steps = 0; step > 0 && clock.fixedTime + step <= clock.time; ++steps) {
+        if (steps == maxSteps) {
+            // The rest of the lag is dropped in whole steps, so the step grid stays.
+            clock.fixedTime += (clock.time - clock.fixedTime) / step * step;
+            break;
+        }
         clock.fixedTime += step;
         clock.inFixedStep = true;
         RunPhase(LoopPhase::FixedStep);

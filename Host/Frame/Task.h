@@ -172,7 +172,7 @@ public:
 
     bool await_ready() { return promise_.canceled_ || awaiter_.await_ready(); }
     auto await_suspend(std::coroutine_handle<> h) {
-        promise_.awaiter_ = &awaiter_;
+        promise_.awaiter_ = const_cast<void*>(static_cast<const void*>(&awaiter_));
         promise_.unhook_ = &Unhook;
         using Result = decltype(awaiter_.await_suspend(h));
         if constexpr (std::is_same_v<Result, bool>) {
