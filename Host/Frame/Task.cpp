@@ -28,16 +28,30 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Trivially destructible, so that the hot path reads it without a thread-local init check; the
+// first fresh block of a thread registers the clean-up at thread exit.
 struct FramePool {
-    FreeBlock* free[kFrameClasses] = {};
-    ~FramePool() {
-        for (auto* head : free) {
+    FreeBlock* free[kFrameClasses];
+    bool cleanupRegistered;
+};
+thread_local FramePool tFramePool{};
+
+struct FramePoolCleanup {
+    ~FramePoolCleanup() {
+        for (auto*& head : tFramePool.free) {
             while (head) ::operator delete(std::exchange(head, head->next));
         }
     }
 };
 
-thread_local FramePool tFramePool;
+void* FreshBlock(std::size_t bytes) {
+    if (!tFramePool.cleanupRegistered) {
+        tFramePool.cleanupRegistered = true;
+        static thread_local FramePoolCleanup cleanup;
+        (void)cleanup;
+    }
+    return ::operator new(bytes);
+}
 #endif
 
 }  // namespace
@@ -48,7 +62,7 @@ void* AllocateFrame(std::size_t size) {
     if (c < kFrameClasses) {
         auto& head = tFramePool.free[c];
         if (head) return std::exchange(head, head->next);
-        return ::operator new((c + 1) * kFrameGrain);
+        return FreshBlock((c + 1) * kFrameGrain);
     }
 #endif
     return ::operator new(size);
