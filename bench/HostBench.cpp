@@ -1,7 +1,10 @@
-// Figures of the host core: task await cost, frame resumption, subject delivery.
+// Figures of the host core: task await cost, frame resumption, subject delivery. Each task figure
+// has a peer in the same run: a bare coroutine type with nothing but the language's machinery.
 
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -12,21 +15,89 @@
 
 namespace {
 
+// The least coroutine type: eager, frames from the global heap, no scheduler, no reference count.
+struct Bare {
+    struct promise_type {
+        int value = 0;
+        Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(int v) { value = v; }
+        void unhandled_exception() { std::terminate(); }
+    };
+    explicit Bare(std::coroutine_handle<promise_type> h) : handle(h) {}
+    Bare(Bare&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+    ~Bare() {
+        if (handle) handle.destroy();
+    }
+    std::coroutine_handle<promise_type> handle;
+};
+
+Bare BareCompletesAtOnce(int v) { co_return v + 1; }
+
+// Peer of BM_AwaitCompletedTask: calling a bare coroutine that completes at once and reading its
+// result.
+void BM_PeerBareCoroutineCompletesAtOnce(benchmark::State& state) {
+    int v = 0;
+    for (auto _ : state) {
+        v = BareCompletesAtOnce(v).handle.promise().value;
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK(BM_PeerBareCoroutineCompletesAtOnce);
+
+// A bare coroutine that suspends forever, for the resume loop peer.
+struct BareLoop {
+    struct promise_type {
+        BareLoop get_return_object() {
+            return BareLoop{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareLoop BareWaiter(long long& resumes) {
+    for (;;) {
+        co_await std::suspend_always{};
+        ++resumes;
+    }
+}
+
+// Peer of BM_Resume10000NextFrameWaiters: one loop resuming 10,000 suspended bare coroutines.
+void BM_PeerBareResumeLoop10000(benchmark::State& state) {
+    long long resumes = 0;
+    std::vector<std::coroutine_handle<>> handles;
+    for (int i = 0; i < 10000; ++i) handles.push_back(BareWaiter(resumes).handle);
+    for (auto _ : state) {
+        for (auto h : handles) h.resume();
+    }
+    benchmark::DoNotOptimize(resumes);
+    for (auto h : handles) h.destroy();
+    state.counters["tasks"] = 10000;
+}
+BENCHMARK(BM_PeerBareResumeLoop10000)->Unit(benchmark::kMicrosecond);
+
 Host::Task<int> CompletesAtOnce(int v) { co_return v + 1; }
 
-// One awaited task that never suspends, per iteration.
+// One awaited task that never suspends, per iteration; allocations counted in the steady state
+// (after the first frame of each size).
 void BM_AwaitCompletedTask(benchmark::State& state) {
     Host::Testing::VirtualLoop loop;
-    const auto before = bench::gAllocations.load();
+    long long allocations = 0;
     auto run = [&]() -> Host::Task<> {
-        int v = 0;
+        int v = co_await CompletesAtOnce(0);
+        const auto before = bench::gAllocations.load();
         for (auto _ : state) {
             v = co_await CompletesAtOnce(v);
             benchmark::DoNotOptimize(v);
         }
+        allocations = bench::gAllocations.load() - before;
     };
     auto task = run();
-    const auto allocations = bench::gAllocations.load() - before - 1;  // less the caller's frame
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }

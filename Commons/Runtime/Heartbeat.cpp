@@ -28,7 +28,10 @@ std::shared_ptr<Heartbeat> Heartbeat::Run(Action action, int minDelayMills) {
     });
 }
 
-void Heartbeat::Start() { StartHeartbeat().Forget(); }
+void Heartbeat::Start() {
+    if (_owner.HasEnded()) return;
+    _owner.Run([this] { StartHeartbeat().Forget(); });
+}
 
 Host::Task<> Heartbeat::StartHeartbeat() {
     auto keepAlive = weak_from_this().lock();

@@ -9,6 +9,10 @@
 // a row did not.
 //
 // Make heartbeats with Run (or std::make_shared): a running loop keeps its heartbeat alive.
+//
+// A heartbeat made inside a component's host event (or one of its tasks) belongs to that
+// component: its loop is one of the component's tasks whoever calls Start, it ends cancelled at
+// the await in progress when the component is destroyed, and Start does nothing after that.
 
 #include <functional>
 #include <memory>
@@ -46,6 +50,7 @@ public:
 private:
     Action _action;
     Interval _interval;
+    Host::OwnerScope _owner;
     bool _isRunning = false;
 };
 

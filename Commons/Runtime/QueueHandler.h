@@ -12,6 +12,11 @@
 //
 // A run in progress keeps a handler made with std::make_shared alive. Main thread only, except
 // OnHandleClear's Add and Remove.
+//
+// A handler made inside a component's host event (or one of its tasks) belongs to that component:
+// its runs are the component's tasks wherever Handle is called from. When the component is
+// destroyed the running job is cancelled, the waiting items are dropped without a job and without
+// OnHandleClear, and later items are ignored.
 
 #include <deque>
 #include <functional>
@@ -58,12 +63,13 @@ public:
     // Starts a run with `item` when idle (returning when the run first suspends, or after it when
     // every job completed at once); queues it when busy.
     void Handle(TItem item) override {
+        if (mOwner.HasEnded()) return;
         if (mIsHandling) {
             Enqueue(std::move(item));
             return;
         }
         mIsHandling = true;
-        HandleInternal(std::move(item), this->weak_from_this().lock()).Forget();
+        mOwner.Run([&] { HandleInternal(std::move(item), this->weak_from_this().lock()).Forget(); });
     }
 
     // Drops every waiting item; the running job goes on and the handler stays busy until it ends.
@@ -89,6 +95,11 @@ private:
             try {
                 co_await mHandler(*item);  // the item stays alive here until its job ends
             } catch (const Host::OperationCanceledError&) {
+                if (mOwner.HasEnded()) {
+                    mItems.clear();
+                    mIsHandling = false;
+                    co_return;
+                }
             } catch (...) {
                 Host::HostLog::Exception(std::current_exception());
             }
@@ -120,6 +131,7 @@ private:
     int mBufferSize;
     float mBufferTime;
     bool mIsHandling = false;
+    Host::OwnerScope mOwner;
 };
 
 }  // namespace Brenn::Commons

@@ -1,8 +1,12 @@
 #pragma once
-// Frame-bound waits, WhenAll and the completion source. Each wait is a Task so that it can be
-// returned, stored and awaited like any other.
+// Frame-bound waits, WhenAll and the completion source.
+//
+// NextFrame, Delay and WaitForFixedUpdate return a FrameWait: awaited where it is made
+// (`co_await Delay(100)`) it costs no coroutine frame; it converts to Task<> to be stored,
+// returned or combined, and the wait then begins at the conversion. WaitUntil and WhenAll return
+// tasks.
 
-#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,48 +14,97 @@
 #include <variant>
 #include <vector>
 
+#include "Host/Frame/Clock.h"
+#include "Host/Frame/Scheduler.h"
 #include "Host/Frame/Task.h"
 
 namespace Host {
 
+class FrameWait {
+public:
+    enum class Kind : std::uint8_t { NextFrame, Delay, FixedUpdate };
+    FrameWait(Kind kind, Nanoseconds duration) noexcept : kind_(kind), duration_(duration) {}
+
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+    void await_cancel(std::coroutine_handle<> h) const noexcept;
+
+    // A task that waits as this wait does, from now on.
+    operator Task<>() const;
+
+private:
+    Kind kind_;
+    Nanoseconds duration_;
+};
+
 // Resumes in the update phase of the next frame.
-Task<> NextFrame();
+FrameWait NextFrame();
 // Resumes in the first update phase, of a later frame, at which `milliseconds` of scaled game time
 // have passed since the frame in which the wait began. Never completes at once, also for 0.
-Task<> Delay(int milliseconds);
+FrameWait Delay(int milliseconds);
 // Tests `predicate` once per frame update, from the next frame on; resumes when it holds.
 Task<> WaitUntil(std::function<bool()> predicate);
-// Resumes at the next fixed step.
-Task<> WaitForFixedUpdate();
+// Resumes at the next fixed step, after that step's 2D bodies moved.
+FrameWait WaitForFixedUpdate();
 
 // Succeeds when every task has succeeded; fails (or is canceled) as soon as one of them fails,
 // while the others run on.
 Task<> WhenAll(std::vector<Task<>> tasks);
 template <class... Tasks>
 Task<> WhenAll(Tasks... tasks) {
-    return WhenAll(std::vector<Task<>>{std::move(tasks)...});
+    return WhenAll(std::vector<Task<>>{Task<>(std::move(tasks))...});
 }
 
-// The producer side of a task, for callback-based work: whoever holds the source completes the
-// task once. A waiting coroutine resumes inside the completing call when that call runs on the
-// main thread inside the loop, else at the next frame update. Completing is safe from any thread.
+// The producer side of a task, for callback-based work. Move-only: one owner completes it.
+//
+// Threads: make the source and call GetTask on the main thread; complete it from any thread.
+// Completed on the main thread inside the loop, the awaiting coroutine resumes inside the
+// completing call (in the phase that completes it); on the main thread outside the loop, at the
+// next frame update. Completed on another thread, the result is posted to the main thread's queue
+// and the awaiting coroutine resumes on the main thread at the next frame update. A source
+// destroyed on another thread hands its task reference to the main thread too, so reference
+// counts never cross threads.
+//
+// A source completes once: TrySet... returns false when it has completed already, Set... throws
+// InvalidOperationError then. The task belongs to no component scope: it ends when the source is
+// completed, or is cancelled at loop shutdown.
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : state_(std::make_shared<State>()) { task_ = Wait(state_); }
+    TaskCompletionSource() : state_(std::make_shared<State>()) {
+        TaskScope::Enter root(nullptr);
+        task_ = Wait(state_);
+    }
+    TaskCompletionSource(TaskCompletionSource&&) noexcept = default;
+    TaskCompletionSource& operator=(TaskCompletionSource&& other) noexcept {
+        if (this != &other) {
+            ReleaseTask();
+            state_ = std::move(other.state_);
+            task_ = std::move(other.task_);
+        }
+        return *this;
+    }
+    TaskCompletionSource(const TaskCompletionSource&) = delete;
+    TaskCompletionSource& operator=(const TaskCompletionSource&) = delete;
+    ~TaskCompletionSource() { ReleaseTask(); }
 
-    Task<T> GetTask() const { return task_; }
+    // Main thread only.
+    Task<T> GetTask() const {
+        if (!state_) throw InvalidOperationError("The completion source was moved from.");
+        return task_;
+    }
 
     template <class... U>
     bool TrySetResult(U&&... value) {
-        std::unique_lock lock(state_->mutex);
+        auto lock = Lock();
         if (state_->done) return false;
         if constexpr (!std::is_void_v<T>) state_->value.emplace(std::forward<U>(value)...);
         Complete(lock);
         return true;
     }
     bool TrySetException(std::exception_ptr error) {
-        std::unique_lock lock(state_->mutex);
+        auto lock = Lock();
         if (state_->done) return false;
         state_->error = std::move(error);
         Complete(lock);
@@ -79,22 +132,30 @@ private:
         std::coroutine_handle<> waiter;
         std::uint64_t epoch = 0;
     };
-    struct Awaiter {
-        State* state;
+    class Awaiter {
+    public:
+        explicit Awaiter(State& state) noexcept : state_(state) {}
         bool await_ready() const noexcept { return false; }
         // Resumes at once (returns false) when the source completed meanwhile.
         bool await_suspend(std::coroutine_handle<> h) {
-            std::lock_guard lock(state->mutex);
-            if (state->done) return false;
-            state->waiter = h;
-            state->epoch = Scheduler::Instance().Epoch();
+            std::lock_guard lock(state_.mutex);
+            if (state_.done) return false;
+            state_.waiter = h;
+            state_.epoch = Scheduler::Instance().Epoch();
             return true;
         }
-        void await_resume() const {}
+        void await_resume() const noexcept {}
+        void await_cancel(std::coroutine_handle<> h) noexcept {
+            std::lock_guard lock(state_.mutex);
+            if (state_.waiter == h) state_.waiter = {};
+        }
+
+    private:
+        State& state_;
     };
 
     static Task<T> Wait(std::shared_ptr<State> state) {
-        Awaiter awaiter{state.get()};
+        Awaiter awaiter(*state);
         co_await awaiter;
         if (state->error) std::rethrow_exception(state->error);
         if constexpr (std::is_void_v<T>) {
@@ -104,12 +165,41 @@ private:
         }
     }
 
-    void Complete(std::unique_lock<std::mutex>& lock) {
-        state_->done = true;
-        auto waiter = std::exchange(state_->waiter, {});
-        const auto epoch = state_->epoch;
+    // Main thread: resumes the waiter, if it still waits and began in this loop.
+    static void ResumeWaiter(State& state) {
+        std::unique_lock lock(state.mutex);
+        auto waiter = std::exchange(state.waiter, {});
+        const auto epoch = state.epoch;
         lock.unlock();
         if (waiter) Scheduler::Instance().Resume(waiter, epoch);
+    }
+
+    std::unique_lock<std::mutex> Lock() {
+        if (!state_) throw InvalidOperationError("The completion source was moved from.");
+        return std::unique_lock(state_->mutex);
+    }
+
+    void Complete(std::unique_lock<std::mutex>& lock) {
+        state_->done = true;
+        lock.unlock();
+        auto& scheduler = Scheduler::Instance();
+        if (scheduler.OnMainThread()) {
+            ResumeWaiter(*state_);
+        } else {
+            // The waiter stays in the state until the main thread takes it, so that a cancel on
+            // the main thread and this completion never both resume it.
+            scheduler.Post([state = state_] { ResumeWaiter(*state); });
+        }
+    }
+
+    void ReleaseTask() noexcept {
+        if (!task_.IsValid()) return;
+        auto& scheduler = Scheduler::Instance();
+        if (scheduler.OnMainThread()) {
+            task_ = Task<T>();
+        } else {
+            scheduler.Post([task = std::move(task_)] { (void)task; });
+        }
     }
 
     std::shared_ptr<State> state_;

@@ -27,7 +27,7 @@ double Time::fixedTime() { return ToSeconds(Clock().fixedTime); }
 double Time::fixedDeltaTime() { return ToSeconds(Clock().fixedDeltaTime); }
 void Time::SetFixedDeltaTime(double seconds) { MutableClock().fixedDeltaTime = FromSeconds(seconds); }
 double Time::timeScale() { return Clock().timeScale; }
-void Time::SetTimeScale(double scale) { MutableClock().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(double scale) { MutableClock().timeScale = scale >= 0 ? scale : 0; }
 std::int64_t Time::frameCount() { return Clock().frameCount; }
 double Time::realtimeSinceStartup() { return ToSeconds(Clock().realtime); }
 

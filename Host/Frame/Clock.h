@@ -17,6 +17,10 @@ constexpr Nanoseconds kNanosPerMilli = 1'000'000;
 constexpr Nanoseconds kDefaultFixedStep = 20 * kNanosPerMilli;
 // A frame longer than this counts as this long (a debugger pause must not replay minutes of game).
 constexpr Nanoseconds kMaximumDeltaTime = kNanosPerSecond / 3;
+// The fixed step catches up at most this much scaled game time in one frame: one frame runs at most
+// 0.25 s / fixedDeltaTime steps (at least one). A longer lag, after a stall or under a large time
+// scale, is dropped in whole steps after those.
+constexpr Nanoseconds kMaximumFixedCatchUp = kNanosPerSecond / 4;
 
 inline double ToSeconds(Nanoseconds ns) { return static_cast<double>(ns) / kNanosPerSecond; }
 Nanoseconds FromSeconds(double seconds);
@@ -29,7 +33,7 @@ struct FrameClock {
     Nanoseconds fixedTime = 0;          // scaled game time at the start of the latest fixed step
     Nanoseconds fixedDeltaTime = kDefaultFixedStep;
     Nanoseconds realtime = 0;           // monotonic time since start-up (virtual clocks fake it)
-    double timeScale = 1.0;
+    double timeScale = 1.0;             // >= 0; the loop reads a negative or NaN value as 0
     std::int64_t frameCount = 0;        // frames begun so far; the first frame is 1
     bool inFixedStep = false;           // true while the fixed-step phase runs
 };
@@ -48,6 +52,8 @@ public:
     static double fixedDeltaTime();
     static void SetFixedDeltaTime(double seconds);
     static double timeScale();
+    // How fast game time runs against unscaled time: 1 normal, 0 stopped. A negative or NaN scale
+    // is set as 0 (time never runs backwards).
     static void SetTimeScale(double scale);
     static std::int64_t frameCount();
     // Monotonic seconds since start-up; a virtual loop advances it with its frames.

@@ -61,14 +61,22 @@ void Loop::Frame(Nanoseconds unscaledDelta) {
     clock.realtime += raw;
     clock.unscaledDeltaTime = delta;
     clock.unscaledTime += delta;
-    clock.deltaTime = static_cast<Nanoseconds>(std::llround(static_cast<double>(delta) * clock.timeScale));
+    const double scale = clock.timeScale >= 0 ? clock.timeScale : 0;
+    clock.deltaTime = static_cast<Nanoseconds>(std::llround(static_cast<double>(delta) * scale));
     clock.time += clock.deltaTime;
+    const Nanoseconds step = clock.fixedDeltaTime;
+    const Nanoseconds maxSteps = step > 0 ? std::max<Nanoseconds>(1, kMaximumFixedCatchUp / step) : 0;
 
     scheduler.SetInLoop(true);
     RunPhase(LoopPhase::SceneChange);
     RunPhase(LoopPhase::Input);
-    while (clock.fixedDeltaTime > 0 && clock.fixedTime + clock.fixedDeltaTime <= clock.time) {
-        clock.fixedTime += clock.fixedDeltaTime;
+    for (Nanoseconds steps = 0; step > 0 && clock.fixedTime + step <= clock.time; ++steps) {
+        if (steps == maxSteps) {
+            // The rest of the lag is dropped in whole steps, so the step grid stays.
+            clock.fixedTime += (clock.time - clock.fixedTime) / step * step;
+            break;
+        }
+        clock.fixedTime += step;
         clock.inFixedStep = true;
         RunPhase(LoopPhase::FixedStep);
         scheduler.RunFixedContinuations();

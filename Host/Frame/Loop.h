@@ -2,16 +2,21 @@
 // The frame loop. One frame runs these phases in order:
 //   SceneChange  pending scene change
 //   Input        devices, input actions, pointer events, gestures
-//   FixedStep    zero or more fixed steps: the phase's handlers (2D bodies), then the fixed-step
+//   FixedStep    zero or more fixed steps, catching up at most kMaximumFixedCatchUp of scaled
+//                time: each runs the phase's handlers (2D bodies move), then the fixed-step
 //                continuations, which so see the step's moves done
-//   Update       the phase's handlers (scene start, per-frame callbacks), then task continuations
+//   Update       the phase's handlers (scene start, per-frame callbacks), then task continuations:
+//                work posted from other threads, delays, wait-untils, next-frame waiters
 //   Late         camera rig stages
 //   Draw         drawing
 //   EndOfFrame   end of frame; log entries from other threads are delivered here
-// Subsystems plug into a phase with AddHandler; handlers of a phase run in the order added.
+// Subsystems plug into a phase with AddHandler; handlers of a phase run in the order added. A
+// completion source completed on the main thread resumes its awaiters in the phase in which it
+// completes.
 //
 // The loop owns the frame clock while it lives (there is one loop at a time). When it is
-// destroyed, every task still waiting is cancelled and its frame freed (Scheduler::Shutdown).
+// destroyed, every task of the root still waiting is cancelled and its frame freed
+// (Scheduler::Shutdown); tasks of component scopes end with their components before that.
 
 #include <cstdint>
 #include <functional>
@@ -43,7 +48,8 @@ public:
     HandlerId AddHandler(LoopPhase phase, std::function<void()> handler);
     void RemoveHandler(HandlerId id);
 
-    // Runs one frame that lasted `unscaledDelta` (clamped to kMaximumDeltaTime).
+    // Runs one frame that lasted `unscaledDelta` (clamped to kMaximumDeltaTime; the fixed steps
+    // catch up at most kMaximumFixedCatchUp of it).
     void Frame(Nanoseconds unscaledDelta);
     void Frame(double unscaledDeltaSeconds) { Frame(FromSeconds(unscaledDeltaSeconds)); }
 

@@ -1,10 +1,14 @@
 #include "Host/Frame/Scheduler.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Host/Frame/Task.h"
 
 namespace Host {
+
+using detail::ResumeFromOutside;
+
 Scheduler& Scheduler::Instance() {
     static Scheduler scheduler;
     return scheduler;
@@ -31,153 +35,142 @@ void Scheduler::WaitUntil(std::function<bool()> predicate, std::coroutine_handle
 void Scheduler::WaitFixedUpdate(std::coroutine_handle<> h) { fixedUpdate_.push_back(h); }
 
 void Scheduler::Resume(std::coroutine_handle<> h, std::uint64_t epoch) {
-    if (!OnMainThread()) {
-        std::lock_guard lock(crossThreadMutex_);
-        crossThreadPosted_.emplace_back(h, epoch);
-        return;
-    }
     if (epoch != epoch_) return;
     if (inLoop_) {
-        h.resume();
+        ResumeFromOutside(h);
     } else {
         posted_.push_back(h);
     }
 }
 
+void Scheduler::Forget(std::coroutine_handle<> h) noexcept {
+    for (auto& p : posted_) {
+        if (p == h) p = {};
+    }
+    for (auto& w : delays_) {
+        if (w.handle == h) w.handle = {};
+    }
+    for (auto& w : waitUntils_) {
+        if (w.handle == h) w.handle = {};
+    }
+    for (auto& w : nextFrame_) {
+        if (w.handle == h) w.handle = {};
+    }
+    for (auto& f : fixedUpdate_) {
+        if (f == h) f = {};
+    }
+}
+
+void Scheduler::Post(std::function<void()> work) {
+    std::lock_guard lock(postMutex_);
+    crossThreadWork_.push_back(std::move(work));
+}
+
+namespace {
+
+std::coroutine_handle<> HandleOf(std::coroutine_handle<> h) { return h; }
+template <class W>
+std::coroutine_handle<> HandleOf(const W& w) {
+    return w.handle;
+}
+
+// Runs `ready` waiters of `list` that were there when the run began; entries added meanwhile stay
+// for a later run. Stops when a resumption shuts the scheduler down (the epoch changes).
+template <class List, class Ready>
+void RunList(List& list, const std::uint64_t& epoch, std::uint64_t startEpoch, Ready ready) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && epoch == startEpoch; ++i) {
+        if (!HandleOf(list[i]) || !ready(list[i])) continue;
+        std::coroutine_handle<> h = HandleOf(list[i]);
+        if constexpr (std::is_same_v<typename List::value_type, std::coroutine_handle<>>) {
+            list[i] = {};
+        } else {
+            list[i].handle = {};
+        }
+        ResumeFromOutside(h);
+    }
+    if (epoch == startEpoch) std::erase_if(list, [](const auto& w) { return !HandleOf(w); });
+}
+
+}  // namespace
+
 void Scheduler::RunUpdateContinuations() {
     const auto frame = clock_.frameCount;
     const auto epoch = epoch_;
 
-    auto posted = std::move(posted_);
-    posted_.clear();
     {
-        std::lock_guard lock(crossThreadMutex_);
-        for (const auto& [h, postedEpoch] : crossThreadPosted_) {
-            if (postedEpoch == epoch_) posted.push_back(h);
-        }
-        crossThreadPosted_.clear();
+        std::lock_guard lock(postMutex_);
+        runningWork_.swap(crossThreadWork_);
     }
-    for (auto h : posted) {
-        if (epoch_ != epoch) return;
-        h.resume();
+    for (auto& work : runningWork_) {
+        if (epoch_ != epoch) break;
+        work();
     }
-
-    // Each list is taken whole; waiters added while it runs wait for a later frame.
-    auto delays = std::move(delays_);
-    delays_.clear();
-    std::vector<Timed> keptDelays;
-    for (auto& w : delays) {
-        if (epoch_ != epoch) return;
-        if (w.frame < frame && clock_.time >= w.due) {
-            w.handle.resume();
-        } else {
-            keptDelays.push_back(w);
-        }
-    }
-    keptDelays.insert(keptDelays.end(), delays_.begin(), delays_.end());
-    delays_ = std::move(keptDelays);
-
-    auto untils = std::move(waitUntils_);
-    waitUntils_.clear();
-    std::vector<Conditional> keptUntils;
-    for (auto& w : untils) {
-        if (epoch_ != epoch) return;
+    runningWork_.clear();
+    RunList(posted_, epoch_, epoch, [](std::coroutine_handle<>) { return true; });
+    RunList(delays_, epoch_, epoch,
+            [&](const Timed& w) { return w.frame < frame && clock_.time >= w.due; });
+    // A predicate may start waits of its own: it runs moved out of the list, which can grow.
+    const std::size_t untils = waitUntils_.size();
+    for (std::size_t i = 0; i < untils && epoch_ == epoch; ++i) {
+        if (!waitUntils_[i].handle || waitUntils_[i].frame >= frame) continue;
+        auto predicate = std::move(waitUntils_[i].predicate);
         bool ready = false;
-        if (w.frame < frame) {
-            try {
-                ready = w.predicate();
-            } catch (...) {
-                // A throwing predicate would otherwise stop every later waiter; it resumes its
-                // coroutine, which then finds the same state again on its own.
-                ready = true;
-            }
+        try {
+            ready = predicate();
+        } catch (...) {
+            // A throwing predicate would otherwise stop every later waiter; it resumes its
+            // coroutine, which then finds the same state again on its own.
+            ready = true;
         }
-        if (ready) {
-            w.handle.resume();
-        } else {
-            keptUntils.push_back(std::move(w));
-        }
-    }
-    for (auto& w : waitUntils_) keptUntils.push_back(std::move(w));
-    waitUntils_ = std::move(keptUntils);
-
-    auto next = std::move(nextFrame_);
-    nextFrame_.clear();
-    std::vector<Framed> keptNext;
-    for (auto& w : next) {
         if (epoch_ != epoch) return;
-        if (w.frame < frame) {
-            w.handle.resume();
+        auto& w = waitUntils_[i];
+        if (!w.handle) continue;  // cancelled by the predicate
+        if (ready) {
+            ResumeFromOutside(std::exchange(w.handle, {}));
         } else {
-            keptNext.push_back(w);
+            w.predicate = std::move(predicate);
         }
     }
-    keptNext.insert(keptNext.end(), nextFrame_.begin(), nextFrame_.end());
-    nextFrame_ = std::move(keptNext);
+    if (epoch_ != epoch) return;
+    std::erase_if(waitUntils_, [](const Conditional& w) { return !w.handle; });
+    RunList(nextFrame_, epoch_, epoch, [&](const Framed& w) { return w.frame < frame; });
 }
 
 void Scheduler::RunFixedContinuations() {
-    const auto epoch = epoch_;
-    auto waiting = std::move(fixedUpdate_);
-    fixedUpdate_.clear();
-    for (auto h : waiting) {
-        if (epoch_ != epoch) return;
-        h.resume();
-    }
+    RunList(fixedUpdate_, epoch_, epoch_, [](std::coroutine_handle<>) { return true; });
 }
 
 std::size_t Scheduler::WaitingCount() const {
-    return posted_.size() + delays_.size() + waitUntils_.size() + nextFrame_.size() +
-           fixedUpdate_.size();
+    const auto live = [](const auto& list) {
+        return static_cast<std::size_t>(
+            std::count_if(list.begin(), list.end(), [](const auto& w) { return bool(HandleOf(w)); }));
+    };
+    return live(posted_) + live(delays_) + live(waitUntils_) + live(nextFrame_) + live(fixedUpdate_);
 }
 
-std::size_t Scheduler::UnfinishedTaskCount() const { return liveCount_; }
-
-void Scheduler::PushFront(detail::PromiseBase*& head, detail::PromiseBase* p) {
-    p->prev_ = nullptr;
-    p->next_ = head;
-    p->list_ = &head;
-    if (head) head->prev_ = p;
-    head = p;
-    p->linked_ = true;
-}
-
-void Scheduler::Register(detail::PromiseBase* p) {
-    PushFront(live_, p);
-    ++liveCount_;
-}
-
-void Scheduler::Unregister(detail::PromiseBase* p) {
-    if (!p->linked_) return;
-    if (p->prev_) {
-        p->prev_->next_ = p->next_;
-    } else {
-        *p->list_ = p->next_;
-    }
-    if (p->next_) p->next_->prev_ = p->prev_;
-    if (p->list_ == &live_) --liveCount_;
-    p->prev_ = p->next_ = nullptr;
-    p->list_ = nullptr;
-    p->linked_ = false;
-}
+std::size_t Scheduler::UnfinishedTaskCount() const { return detail::UnfinishedCount(); }
 
 void Scheduler::Shutdown() {
     ++epoch_;
     posted_.clear();
+    std::vector<std::function<void()>> dropped;
     {
-        std::lock_guard lock(crossThreadMutex_);
-        crossThreadPosted_.clear();
+        std::lock_guard lock(postMutex_);
+        dropped.swap(crossThreadWork_);
     }
+    dropped.clear();  // releases what the work held, here on the main thread
     delays_.clear();
     waitUntils_.clear();
     nextFrame_.clear();
     fixedUpdate_.clear();
     // Abandoning a frame can free it, and freeing it releases the tasks its locals held, so always
-    // take the head of the live list again.
-    while (live_) {
-        detail::PromiseBase* p = live_;
-        Unregister(p);
-        PushFront(abandoned_, p);
+    // take the head of the root list again.
+    auto& root = detail::RootScope();
+    while (root.head_) {
+        detail::PromiseBase* p = root.head_;
+        p->Unlink();
+        p->LinkInto(abandoned_);
         p->Abandon();
     }
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The main-thread scheduler: the frame clock, the waiting lists of the frame-bound awaitables and
-// the registry of coroutine frames that have not finished.
+// the queue of work posted from other threads.
 //
-// Waiters resume only inside the loop, on the main thread: next-frame and delay waiters and
-// wait-until predicates are looked at in the update phase of a frame after the one in which they
-// started waiting; fixed-update waiters resume at the next fixed step. Shutdown() (called when a
-// loop ends) drops every waiting list and cancels every unfinished coroutine frame; a frame that
-// nobody refers to any more is destroyed then, so nothing leaks.
+// Waiters resume only inside the loop, on the main thread: posted work and resumptions first,
+// then delays, wait-until predicates and next-frame waiters, in the update phase of a frame after
+// the one in which they started waiting; fixed-update waiters resume at the next fixed step, after
+// that step's phase handlers. Shutdown() (called when a loop ends) drops every waiting list and
+// destroys the frames of the root's unfinished tasks unresumed; a frame that nobody refers to any
+// more is freed then, so nothing leaks.
+//
+// Main thread only, except Post.
 
+#include <atomic>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -16,12 +20,9 @@
 #include <vector>
 
 #include "Host/Frame/Clock.h"
+#include "Host/Frame/TaskScope.h"
 
 namespace Host {
-
-namespace detail {
-class PromiseBase;
-}
 
 class Scheduler {
 public:
@@ -43,18 +44,25 @@ public:
     void WaitDelay(Nanoseconds duration, std::coroutine_handle<> h);
     void WaitUntil(std::function<bool()> predicate, std::coroutine_handle<> h);
     void WaitFixedUpdate(std::coroutine_handle<> h);
-    // Resumes h now when called on the main thread inside the loop, else at the next update phase
-    // (safe from any thread; `epoch` is the Epoch() at which h started waiting, and a resumption of
-    // an older epoch is dropped).
+    // Resumes h now when called inside the loop, else at the next update phase; `epoch` is the
+    // Epoch() at which h started waiting, and a resumption of an older epoch is dropped.
     void Resume(std::coroutine_handle<> h, std::uint64_t epoch);
+    // Drops every wait and resumption of h (its task is being cancelled).
+    void Forget(std::coroutine_handle<> h) noexcept;
+
+    // Runs `work` on the main thread at the start of the next update phase. Safe from any thread.
+    void Post(std::function<void()> work);
 
     // The thread on which tasks resume; the loop sets it to the thread that made it.
-    void SetMainThread() { mainThread_ = std::this_thread::get_id(); }
-    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    void SetMainThread() { mainThread_.store(std::this_thread::get_id(), std::memory_order_relaxed); }
+    bool OnMainThread() const {
+        return std::this_thread::get_id() == mainThread_.load(std::memory_order_relaxed);
+    }
 
-    // Update phase: posted resumptions, delays, wait-untils, next-frame waiters, in that order.
+    // Update phase: posted work and resumptions, delays, wait-untils, next-frame waiters, in that
+    // order.
     void RunUpdateContinuations();
-    // One fixed step: the waiters of WaitFixedUpdate registered before this step.
+    // One fixed step: the waiters of WaitForFixedUpdate registered before this step.
     void RunFixedContinuations();
 
     std::size_t WaitingCount() const;
@@ -63,13 +71,7 @@ public:
     // Cancels and frees everything that still waits; see the class comment.
     void Shutdown();
 
-    // Registry of unfinished coroutine frames (used by the promise type).
-    void Register(detail::PromiseBase* promise);
-    void Unregister(detail::PromiseBase* promise);
-
 private:
-    static void PushFront(detail::PromiseBase*& head, detail::PromiseBase* p);
-
     struct Timed {
         std::int64_t frame;
         Nanoseconds due;
@@ -89,17 +91,18 @@ private:
     bool virtualRealtime_ = false;
     bool inLoop_ = false;
     std::uint64_t epoch_ = 0;
+    // Waiting lists. A cancelled waiter's handle is cleared in place (the lists may be running)
+    // and the entry removed when its list next runs.
     std::vector<std::coroutine_handle<>> posted_;
-    std::mutex crossThreadMutex_;
-    std::vector<std::pair<std::coroutine_handle<>, std::uint64_t>> crossThreadPosted_;
-    std::thread::id mainThread_ = std::this_thread::get_id();
     std::vector<Timed> delays_;
     std::vector<Conditional> waitUntils_;
     std::vector<Framed> nextFrame_;
     std::vector<std::coroutine_handle<>> fixedUpdate_;
-    detail::PromiseBase* live_ = nullptr;  // intrusive list of unfinished frames
-    detail::PromiseBase* abandoned_ = nullptr;  // cancelled by Shutdown, still referred to
-    std::size_t liveCount_ = 0;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> crossThreadWork_;
+    std::vector<std::function<void()>> runningWork_;
+    std::atomic<std::thread::id> mainThread_{std::this_thread::get_id()};
+    TaskScope abandoned_;  // frames cancelled by Shutdown that are still referred to
 };
 
 }  // namespace Host

@@ -6,9 +6,24 @@
 // - A suspended task resumes only on the main thread inside the loop (Host::Scheduler).
 // - A task ends succeeded, faulted (the thrown exception) or canceled (OperationCanceledError).
 // - A started task runs to its end whether or not anyone keeps its Task handle. Its frame is freed
-//   once it has ended and no handle refers to it; frames still suspended when the loop shuts down
-//   are cancelled and freed then.
-// - Task handles are cheap to copy (a reference count); several coroutines may await one task.
+//   once it has ended and no handle refers to it.
+// - Task handles are cheap to copy (a reference count that is not atomic: handles stay on the main
+//   thread); several coroutines may await one task.
+//
+// Scopes: a task belongs to the TaskScope that is current when it is created (Host/Frame/
+// TaskScope.h); the scene host makes a component's scope current around each of its host events.
+// The rule when a scope ends (its component, the component's object or its scene is destroyed):
+//   the await in which each of its tasks is suspended throws OperationCanceledError into the
+//   coroutine at once, inside the destruction and before the component's memory goes, so that
+//   catch blocks and destructors of locals run while the component still exists. Every later
+//   await of such a task throws OperationCanceledError again (also for an already completed
+//   task), so it ends canceled unless it returns without awaiting.
+// A task of no scope (the root) keeps the loop's rule: frames still suspended when the loop shuts
+// down are destroyed there without resuming (their tasks count as canceled).
+//
+// A Task coroutine awaits only awaitables that can be cancelled: Task<T>, the frame waits and
+// completion sources of Host/Frame/Awaitables.h, or a type with await_cancel(handle) that forgets
+// the handle it was given in await_suspend.
 //
 // Two pitfalls to keep in mind when writing coroutines here:
 // - Calling a capturing coroutine lambda as a temporary, `[&]() -> Task<> { ... }()`, leaves the
@@ -21,30 +36,52 @@
 //   `this` are safe. scripts/check-coawait (run by the test suite) finds these.
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "Host/Core/Errors.h"
-#include "Host/Frame/Scheduler.h"
+#include "Host/Frame/TaskScope.h"
 
 namespace Host {
 
 enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
 
+class FrameWait;
+class Scheduler;
+
 namespace detail {
+
+// Coroutine frames come from a per-thread pool of size classes (plain new and delete under the
+// sanitizers, so that they see every frame).
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+
+// The root's list of unfinished frames, and a scope that has always ended (current while the
+// tasks of an ended scope run their cancellation, so that tasks they start are cancelled too).
+TaskScope& RootScope() noexcept;
+TaskScope& EndedScope() noexcept;
+// Frames created and not yet ended or abandoned.
+std::size_t UnfinishedCount() noexcept;
+
+// Resumes `h` from outside any coroutine and makes the current scope what it was before.
+inline void ResumeFromOutside(std::coroutine_handle<> h) {
+    TaskScope::Enter keep(TaskScope::Current());
+    h.resume();
+}
 
 class PromiseBase {
 public:
-    PromiseBase() { Scheduler::Instance().Register(this); }
-    ~PromiseBase() {
-        if (linked_) Scheduler::Instance().Unregister(this);
-    }
+    PromiseBase() noexcept { Link(TaskScope::Current()); }
+    ~PromiseBase();
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
+
+    static void* operator new(std::size_t size) { return AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeFrame(frame, size); }
 
     std::suspend_never initial_suspend() const noexcept { return {}; }
 
@@ -58,16 +95,12 @@ public:
     };
     FinalAwaiter final_suspend() noexcept { return {this}; }
 
-    void unhandled_exception() noexcept {
-        error_ = std::current_exception();
-        try {
-            std::rethrow_exception(error_);
-        } catch (const OperationCanceledError&) {
-            status_ = TaskStatus::Canceled;
-        } catch (...) {
-            status_ = TaskStatus::Faulted;
-        }
-    }
+    void unhandled_exception() noexcept;
+
+    // Every co_await of the coroutine goes through here: a cancelled task does not suspend, and
+    // its await throws OperationCanceledError.
+    template <class A>
+    auto await_transform(A&& awaitable) noexcept;
 
     TaskStatus Status() const noexcept { return status_; }
     bool IsDone() const noexcept { return status_ != TaskStatus::Pending; }
@@ -82,22 +115,12 @@ public:
     }
 
     // Resumes `awaiter` when the task ends (the first awaiter by symmetric transfer, later ones
-    // from the completion callbacks).
-    void SetContinuation(std::coroutine_handle<> awaiter) {
-        if (!continuation_) {
-            continuation_ = awaiter;
-        } else {
-            callbacks_.emplace_back([awaiter] { awaiter.resume(); });
-        }
-    }
+    // before it, in the order they came).
+    void AddAwaiter(std::coroutine_handle<> awaiter);
+    // Forgets an awaiter added by AddAwaiter (it is being cancelled).
+    void RemoveAwaiter(std::coroutine_handle<> awaiter) noexcept;
     // Calls `callback` when the task ends, or at once when it has ended.
-    void OnDone(std::function<void()> callback) {
-        if (IsDone()) {
-            callback();
-        } else {
-            callbacks_.push_back(std::move(callback));
-        }
-    }
+    void OnDone(std::function<void()> callback);
 
     // Called by Scheduler::Shutdown for a frame that will never resume.
     void Abandon() noexcept;
@@ -107,19 +130,85 @@ protected:
 
 private:
     friend class Host::Scheduler;
+    friend class Host::TaskScope;
+    template <class A>
+    friend class CancelableAwait;
+
+    struct Waiter;
+    using Unhook = void (*)(void* awaiter, std::coroutine_handle<> h) noexcept;
+
     std::coroutine_handle<> Finish(std::coroutine_handle<> self) noexcept;
+    // Joins `scope` (null: the root; an ended scope: the root, cancelled).
+    void Link(TaskScope* scope) noexcept;
+    void LinkInto(TaskScope& list) noexcept;
+    void Unlink() noexcept;
+    // Resumes a suspended task with its await throwing OperationCanceledError.
+    void DeliverCancel() noexcept;
 
     std::coroutine_handle<> frame_;
     std::coroutine_handle<> continuation_;
-    std::vector<std::function<void()>> callbacks_;
+    Waiter* waiters_ = nullptr;  // further awaiters and OnDone callbacks, in order
     std::exception_ptr error_;
-    TaskStatus status_ = TaskStatus::Pending;
-    int refs_ = 1;  // the running body holds one reference until it ends
-    bool linked_ = false;
+    // While suspended in an await: the awaiter and how to make it forget this frame.
+    void* awaiter_ = nullptr;
+    Unhook unhook_ = nullptr;
+    TaskScope* scope_ = nullptr;  // made current when the task resumes; null: the root
+    TaskScope* list_ = nullptr;   // the list that holds this frame while linked
     PromiseBase* prev_ = nullptr;
     PromiseBase* next_ = nullptr;
-    PromiseBase** list_ = nullptr;
+    int refs_ = 1;  // the running body holds one reference until it ends
+    TaskStatus status_ = TaskStatus::Pending;
+    bool canceled_ = false;  // the scope ended: every await throws
 };
+
+template <class A>
+concept Cancelable = requires(A& a, std::coroutine_handle<> h) { a.await_cancel(h); };
+
+// The awaiter that await_transform puts around each awaitable.
+template <class A>
+class CancelableAwait {
+public:
+    CancelableAwait(A& awaiter, PromiseBase& promise) noexcept : awaiter_(awaiter), promise_(promise) {}
+
+    bool await_ready() { return promise_.canceled_ || awaiter_.await_ready(); }
+    auto await_suspend(std::coroutine_handle<> h) {
+        promise_.awaiter_ = const_cast<void*>(static_cast<const void*>(&awaiter_));
+        promise_.unhook_ = &Unhook;
+        using Result = decltype(awaiter_.await_suspend(h));
+        if constexpr (std::is_same_v<Result, bool>) {
+            const bool suspended = awaiter_.await_suspend(h);
+            if (!suspended) promise_.unhook_ = nullptr;
+            return suspended;
+        } else {
+            static_assert(std::is_void_v<Result>, "an awaiter of a Host::Task returns void or bool");
+            awaiter_.await_suspend(h);
+        }
+    }
+    decltype(auto) await_resume() {
+        promise_.unhook_ = nullptr;
+        detail::currentScope = promise_.scope_;
+        if (promise_.canceled_) throw OperationCanceledError();
+        return awaiter_.await_resume();
+    }
+
+private:
+    static void Unhook(void* awaiter, std::coroutine_handle<> h) noexcept {
+        static_cast<A*>(awaiter)->await_cancel(h);
+    }
+    A& awaiter_;
+    PromiseBase& promise_;
+};
+
+template <class A>
+auto PromiseBase::await_transform(A&& awaitable) noexcept {
+    using Awaiter = std::remove_reference_t<A>;
+    static_assert(Cancelable<Awaiter>,
+                  "a Host::Task coroutine awaits Task<T>, the frame waits and completion sources of "
+                  "Host/Frame/Awaitables.h, or an awaiter with await_cancel(handle)");
+    static_assert(!std::is_same_v<std::remove_cv_t<Awaiter>, FrameWait> || std::is_rvalue_reference_v<A&&>,
+                  "await a frame wait where it is made (co_await Delay(ms)); store it as a Task<>");
+    return CancelableAwait<Awaiter>(awaitable, *this);
+}
 
 }  // namespace detail
 
@@ -210,7 +299,10 @@ public:
 
     bool await_ready() const noexcept { return !handle_ || handle_.promise().IsDone(); }
     void await_suspend(std::coroutine_handle<> awaiter) const {
-        handle_.promise().SetContinuation(awaiter);
+        handle_.promise().AddAwaiter(awaiter);
+    }
+    void await_cancel(std::coroutine_handle<> awaiter) const noexcept {
+        handle_.promise().RemoveAwaiter(awaiter);
     }
     decltype(auto) await_resume() const {
         if (!handle_) throw OperationCanceledError();
@@ -269,10 +361,21 @@ template <class T>
 Task<T> FromResult(T value) {
     co_return value;
 }
+namespace detail {
+// An await that never suspends.
+struct Ready {
+    bool await_ready() const noexcept { return true; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+    void await_cancel(std::coroutine_handle<>) const noexcept {}
+};
+}  // namespace detail
+
 // A task that has already failed with `error`.
 template <class T = void>
 Task<T> FromException(std::exception_ptr error) {
-    co_await std::suspend_never{};
+    detail::Ready ready;
+    co_await ready;
     std::rethrow_exception(error);
 }
 

@@ -21,9 +21,17 @@
 // A failure thrown by a host event is written to the host log as an exception entry and the host
 // goes on with the next call. A destroy requested inside a host event is carried out after that
 // event returns.
+//
+// Tasks: a task started inside a host event (or by a task of the component, or by a heartbeat or
+// queue handler made there) belongs to the component's task scope. When the component is
+// destroyed (with its object or its scene), right after OnDestroyed and before its memory goes,
+// the scope ends: each of its suspended tasks resumes with OperationCanceledError thrown by its
+// await (Host/Frame/Task.h).
 
+#include <memory>
 #include <string>
 
+#include "Host/Frame/TaskScope.h"
 #include "Host/Scene/Ref.h"
 
 namespace Host {
@@ -61,6 +69,9 @@ public:
     // The registered type of this component, or null for a type that was never registered.
     const ComponentType* Type() const;
 
+    // The scope of the tasks that this component started.
+    TaskScope& Tasks() const noexcept { return *tasks_; }
+
     virtual void OnCreate() {}
     virtual void OnSceneStart() {}
     virtual void OnFrame() {}
@@ -84,6 +95,7 @@ private:
 
     SceneObject* object_ = nullptr;
     const detail::ComponentOps* ops_ = nullptr;
+    std::shared_ptr<TaskScope> tasks_ = std::make_shared<TaskScope>();
     bool enabled_ = true;
     bool created_ = false;    // OnCreate ran
     bool activated_ = false;  // OnActivate ran and OnDeactivate did not follow

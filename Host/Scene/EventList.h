@@ -39,6 +39,7 @@ public:
         for (const auto& b : bindings_) {
             Component* target = b.target.Get();
             if (!target) continue;
+            TaskScope::Enter scope(&target->Tasks());
             if (b.argument) {
                 b.method->invoke(*target, &*b.argument);
             } else if (b.method->parameters.empty()) {

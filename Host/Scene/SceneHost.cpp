@@ -289,6 +289,9 @@ void SceneHost::DestroyObjectsNow(const std::vector<SceneObject*>& roots) {
         Component* c = ref.Get();
         if (c && c->created_) Invoke(*c, [c] { c->OnDestroyed(); });
     }
+    for (const auto& ref : components) {
+        if (Component* c = ref.Get()) EndTasks(*c);
+    }
 
     std::unordered_set<SceneObject*> gone(tree.begin(), tree.end());
     for (auto* root : roots) {
@@ -314,6 +317,8 @@ void SceneHost::DestroyComponentNow(Component* component) {
         Invoke(*component, [component] { component->OnDeactivate(); });
     }
     if (self && component->created_) Invoke(*component, [component] { component->OnDestroyed(); });
+    if (!self) return;
+    EndTasks(*component);
     if (!self) return;
     auto& list = component->object_->components_;
     std::erase_if(
@@ -416,6 +421,10 @@ std::vector<Ref<Component>> SceneHost::ActiveComponents() const {
         }
     }
     return active;
+}
+
+void SceneHost::EndTasks(Component& component) {
+    Invoke(component, [&component] { component.tasks_->End(); });
 }
 
 void SceneHost::ReportFailure(std::exception_ptr error) {

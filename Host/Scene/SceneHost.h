@@ -16,7 +16,9 @@
 // fails leaves the running scene as it was.
 //
 // Destroy requested inside a host event is carried out when that event returns; outside of one,
-// at once. Destroying an object destroys its children with it.
+// at once. Destroying an object destroys its children with it. A destroyed component's task scope
+// ends after its OnDestroyed (after every OnDestroyed of the objects destroyed together), while
+// its memory is still there: its suspended tasks resume with OperationCanceledError.
 
 #include <exception>
 #include <memory>
@@ -120,11 +122,11 @@ public:
             if (c && c->activated_) Invoke(*c, [&] { (c->*event)(args...); });
         }
     }
-    // Runs a host event of `component`: a failure goes to the host log; destroys requested inside
-    // are carried out when the outermost event returns.
+    // Runs a host event of `component` in its task scope: a failure goes to the host log; destroys
+    // requested inside are carried out when the outermost event returns.
     template <class F>
     void Invoke(Component& component, F&& event) {
-        (void)component;
+        TaskScope::Enter scope(component.tasks_.get());
         ++depth_;
         try {
             event();
@@ -147,6 +149,8 @@ private:
     void FlushDestroys();
     void DestroyObjectsNow(const std::vector<SceneObject*>& roots);
     void DestroyComponentNow(Component* component);
+    // Ends the component's task scope (see the class comment).
+    void EndTasks(Component& component);
     // Brings the host events of `component` up to date with its object's and its own state.
     void Refresh(Component& component);
     void RefreshTree(SceneObject& root);

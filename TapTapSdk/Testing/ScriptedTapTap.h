@@ -51,15 +51,16 @@ public:
         std::unique_lock lock(mutex_);
         ++calls_;
         Host::TaskCompletionSource<T> source;
+        auto task = source.GetTask();
         if (kept_.empty()) {
-            waiting_.push_back(source);
+            waiting_.push_back(std::move(source));
         } else {
             Outcome outcome = std::move(kept_.front());
             kept_.pop_front();
             lock.unlock();
             Settle(source, std::move(outcome));
         }
-        return source.GetTask();
+        return task;
     }
 
 private:
@@ -71,7 +72,7 @@ private:
             kept_.push_back(std::move(outcome));
             return;
         }
-        auto source = waiting_.front();
+        auto source = std::move(waiting_.front());
         waiting_.pop_front();
         lock.unlock();
         Settle(source, std::move(outcome));

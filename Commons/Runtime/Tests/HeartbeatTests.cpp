@@ -6,6 +6,7 @@
 #include "Host/Frame/Awaitables.h"
 #include "Host/Frame/Scheduler.h"
 #include "Host/Testing/LogCapture.h"
+#include "Host/Testing/SceneFixture.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace Brenn::Commons {
@@ -128,6 +129,46 @@ TEST_F(HeartbeatTest, ABeatThatNeverYieldsIsReportedInDebugBuilds) {
     EXPECT_TRUE(log.Contains("without yielding"));
 }
 #endif
+
+}  // namespace
+}  // namespace Brenn::Commons
+
+namespace Brenn::Commons {
+namespace {
+
+// Beats every 30 ms into its own members; after three beats it reloads the active scene, which
+// destroys it.
+class BeatingOwner : public Host::Component {
+public:
+    std::vector<int> beats;
+    std::shared_ptr<Heartbeat> heartbeat;
+
+    void OnCreate() override {
+        heartbeat = Heartbeat::Run(
+            [this]() -> Host::Task<> {
+                beats.push_back(Host::Time::frameCount());
+                if (beats.size() == 3) Host::SceneManager::LoadScene(Host::SceneManager::ActiveSceneName());
+                co_await Host::NextFrame();
+            },
+            30);
+    }
+};
+
+TEST(HeartbeatOwnerTest, AHeartbeatOfAComponentEndsEachTimeItsSceneReloadsItself) {
+    Host::Testing::LogCapture log;
+    Host::Testing::SceneFixture fixture{COMMONS_TEST_SCENES_DIR};
+    fixture.host.LoadSceneNow("A");
+    std::vector<std::weak_ptr<Heartbeat>> heartbeats;
+    for (int load = 0; load < 10; ++load) {
+        auto owner = fixture.host.CreateObject("Owner")->AddComponent<BeatingOwner>();
+        heartbeats.push_back(owner->heartbeat);
+        ASSERT_TRUE(fixture.loop.StepUntil([&] { return !owner; }, 100, 0.01));
+        EXPECT_TRUE(heartbeats.back().expired()) << "load " << load;
+    }
+    fixture.loop.Steps(20, 0.01);  // no beat of a destroyed owner resumes
+    EXPECT_EQ(Host::Scheduler::Instance().WaitingCount(), 0u);
+    EXPECT_EQ(log.Count(Host::LogType::Exception), 0u);
+}
 
 }  // namespace
 }  // namespace Brenn::Commons

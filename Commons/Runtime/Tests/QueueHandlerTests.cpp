@@ -8,6 +8,7 @@
 #include "Commons/Runtime/QueueHandler.h"
 #include "Host/Frame/Awaitables.h"
 #include "Host/Testing/LogCapture.h"
+#include "Host/Testing/SceneFixture.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace Brenn::Commons {
@@ -180,6 +181,58 @@ TEST_F(QueueHandlerTest, ARunKeepsItsHandlerAlive) {
     Release("wait");
     EXPECT_EQ(finished, (std::vector<std::string>{"wait", "a"}));
     EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
+}  // namespace Brenn::Commons
+
+namespace Brenn::Commons {
+namespace {
+
+// Owns a queue handler whose job waits 50 ms and then writes to the owner's members.
+class QueueOwner : public Host::Component {
+public:
+    std::vector<std::string> done;
+    std::shared_ptr<QueueHandler<std::string>> handler;
+    std::vector<std::string>* canceled = nullptr;
+
+    void OnCreate() override {
+        handler = std::make_shared<QueueHandler<std::string>>([this](std::string item) -> Host::Task<> {
+            try {
+                co_await Host::Delay(50);
+            } catch (const Host::OperationCanceledError&) {
+                canceled->push_back(item + " in " + Name());  // the owner is still there
+                throw;
+            }
+            done.push_back(item);
+        });
+    }
+};
+
+TEST(QueueHandlerOwnerTest, DestroyingTheOwnerCancelsTheJobAndDropsTheQueuedItems) {
+    Host::Testing::LogCapture log;
+    Host::Testing::SceneFixture fixture{COMMONS_TEST_SCENES_DIR};
+    fixture.host.LoadSceneNow("A");
+    std::vector<std::string> canceled;
+    auto owner = fixture.host.CreateObject("Owner")->AddComponent<QueueOwner>();
+    owner->canceled = &canceled;
+    std::weak_ptr<QueueHandler<std::string>> handler = owner->handler;
+    int clears = 0;
+    owner->handler->OnHandleClear += Host::Delegate<void()>([&] { ++clears; });
+    // Handed from outside the owner's events: the run still belongs to the owner.
+    for (const char* item : {"a", "b", "c"}) owner->handler->Handle(item);
+    fixture.loop.Steps(6, 0.01);
+    ASSERT_EQ(owner->done, (std::vector<std::string>{"a"}));
+    ASSERT_EQ(owner->handler->WaitingCount(), 1u);
+
+    fixture.host.Destroy(owner->GameObject());
+    EXPECT_EQ(canceled, (std::vector<std::string>{"b in Owner"}));
+    EXPECT_TRUE(handler.expired());
+    fixture.loop.Steps(20, 0.01);
+    EXPECT_EQ(canceled.size(), 1u);
+    EXPECT_EQ(clears, 0);
+    EXPECT_EQ(Host::Scheduler::Instance().WaitingCount(), 0u);
+    EXPECT_EQ(log.Count(Host::LogType::Exception), 0u);
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ TEST_F(SceneStackerTest, FirstUseWhileSplashIsActiveStartsEmpty) {
     EXPECT_FALSE(SceneStacker::CanBackScene());
 }
 
+TEST_F(SceneStackerTest, FirstUseBeforeAnySceneLoadedStacksOnlyTheLoadedName) {
+    Run(SceneStacker::LoadSceneAsync("A"));
+    EXPECT_EQ(SceneStacker::SceneStack(), (Names{"A"}));
+    EXPECT_FALSE(SceneStacker::CanBackScene());
+}
+
 TEST_F(SceneStackerTest, LoadsStackAndBackLoadsTheSceneBelow) {
     fixture.host.LoadSceneNow("A");
     Run(SceneStacker::LoadSceneAsync("B"));

@@ -14,8 +14,9 @@ struct StackerState {
     std::set<std::string> sIgnoreSceneName{"Splash"};
 
     StackerState() {
+        // Before the first load there is no active scene, and so no name to stack.
         const std::string& active = Host::SceneManager::ActiveSceneName();
-        if (!sIgnoreSceneName.contains(active)) sSceneStack.push_back(active);
+        if (!active.empty() && !sIgnoreSceneName.contains(active)) sSceneStack.push_back(active);
     }
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,66 @@ TEST(LoopTest, LongFramesAreClampedAndHandlersCanBeRemoved) {
     loop.RemoveHandler(id);
     loop.Step();
     EXPECT_EQ(updates, 1);
+}
+
+struct CatchUpCase {
+    const char* name;
+    double timeScale;
+    double fixedStep;
+    double frame;
+    int steps;          // fixed steps run in the frame
+    double fixedTime;   // fixed time after it
+    friend void PrintTo(const CatchUpCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FixedStepCatchUpTest : public ::testing::TestWithParam<CatchUpCase> {};
+
+TEST_P(FixedStepCatchUpTest, StepsPerFrameAreCappedAtTheMaximumCatchUp) {
+    const auto& c = GetParam();
+    Testing::VirtualLoop loop;
+    Time::SetTimeScale(c.timeScale);
+    Time::SetFixedDeltaTime(c.fixedStep);
+    int steps = 0;
+    loop.AddHandler(LoopPhase::FixedStep, [&] { ++steps; });
+    loop.Step(c.frame);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_NEAR(Time::fixedTime(), c.fixedTime, 1e-9);
+    // The step grid is kept: the next step lands one step later.
+    steps = 0;
+    loop.Step(c.fixedStep / std::max(c.timeScale, 1e-9));
+    EXPECT_EQ(steps, c.timeScale > 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CatchUp, FixedStepCatchUpTest,
+    ::testing::Values(
+        CatchUpCase{"ShortFrameRunsItsSteps", 1.0, 0.02, 0.05, 2, 0.04},
+        CatchUpCase{"ExactlyTheCapRunsEveryStep", 1.0, 0.02, 0.24, 12, 0.24},
+        // A stall is clamped to 1/3 s; of that only the last 0.25 s is caught up.
+        CatchUpCase{"StallIsCappedAtAQuarterSecond", 1.0, 0.02, 10.0, 12, 0.32},
+        CatchUpCase{"LargeTimeScaleIsCappedToo", 100.0, 0.02, 0.1, 12, 10.0},
+        CatchUpCase{"AStepLongerThanTheCapStillRuns", 1.0, 0.3, 0.31, 1, 0.3},
+        CatchUpCase{"StoppedTimeRunsNoStep", 0.0, 0.02, 0.1, 0, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ScaleCase {
+    double set;
+    double kept;
+};
+
+TEST(TimeScaleTest, NegativeAndNaNScalesAreSetAsZeroAndStopTime) {
+    for (const auto& c : {ScaleCase{1.5, 1.5}, ScaleCase{0.0, 0.0}, ScaleCase{-1.0, 0.0},
+                          ScaleCase{-1e300, 0.0}, ScaleCase{std::nan(""), 0.0}}) {
+        Testing::VirtualLoop loop;
+        Time::SetTimeScale(c.set);
+        EXPECT_EQ(Time::timeScale(), c.kept) << c.set;
+        loop.Step(0.1);
+        EXPECT_NEAR(Time::time(), 0.1 * c.kept, 1e-9) << c.set;
+    }
+    Testing::VirtualLoop loop;
+    Time::MutableClock().timeScale = -2.0;  // written past the setter: read as 0
+    loop.Step(0.1);
+    EXPECT_EQ(Time::time(), 0.0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +91,81 @@ TEST_F(TaskTest, CompletionFromAnotherThreadResumesOnTheMainThreadAtTheNextUpdat
     loop.Step();
     EXPECT_EQ(got, 9);
     EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
+TEST_F(TaskTest, SourcesCompletedAndDestroyedOnOtherThreadsWhileTheLoopRunsResumeOnTheMainThread) {
+    constexpr int kThreads = 8;
+    std::vector<TaskCompletionSource<int>> sources(kThreads);
+    std::vector<Task<>> waiters;
+    std::vector<std::thread::id> resumedOn(kThreads);
+    int sum = 0;
+    for (int i = 0; i < kThreads; ++i) {
+        waiters.push_back(StartTask([&, i, task = sources[i].GetTask()]() -> Task<> {
+            sum += co_await task;
+            resumedOn[i] = std::this_thread::get_id();
+        }));
+    }
+    std::atomic<int> completed = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        // Each thread completes its source and destroys it there, while the main thread steps.
+        threads.emplace_back([&completed, i, source = std::move(sources[i])]() mutable {
+            EXPECT_TRUE(source.TrySetResult(i + 1));
+            EXPECT_FALSE(source.TrySetResult(100));
+            completed.fetch_add(1);
+        });
+    }
+    const bool done = loop.StepUntil(
+        [&] {
+            return completed.load() == kThreads &&
+                   std::all_of(waiters.begin(), waiters.end(), [](const Task<>& t) { return t.IsCompleted(); });
+        },
+        100'000'000, 0.001);
+    for (auto& t : threads) t.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(sum, kThreads * (kThreads + 1) / 2);
+    for (const auto& id : resumedOn) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST_F(TaskTest, TwoThreadsRacingToCompleteOneSourceCompleteItOnce) {
+    TaskCompletionSource<int> source;
+    auto task = source.GetTask();
+    std::atomic<int> wins = 0;
+    auto race = [&](int value) {
+        if (source.TrySetResult(value)) wins.fetch_add(1);
+    };
+    std::thread a(race, 1), b(race, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(wins.load(), 1);
+    loop.Step();
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    EXPECT_TRUE(task.Result() == 1 || task.Result() == 2);
+    EXPECT_THROW(source.SetResult(3), InvalidOperationError);
+    TaskCompletionSource<int> moved = std::move(source);
+    EXPECT_THROW(source.SetResult(4), InvalidOperationError);  // NOLINT(bugprone-use-after-move)
+    EXPECT_FALSE(moved.TrySetResult(5));
+}
+
+TEST_F(TaskTest, AWaiterCancelledBeforeAnotherThreadCompletesItsSourceIsNotResumed) {
+    TaskCompletionSource<int> source;
+    auto scope = std::make_shared<TaskScope>();
+    bool resumed = false;
+    Task<> waiter;
+    {
+        TaskScope::Enter enter(scope.get());
+        waiter = StartTask([&]() -> Task<> {
+            auto task = source.GetTask();
+            co_await task;
+            resumed = true;
+        });
+    }
+    scope->End();
+    EXPECT_TRUE(waiter.IsCanceled());
+    std::thread([&] { source.SetResult(1); }).join();
+    loop.Steps(2);
+    EXPECT_FALSE(resumed);
+    EXPECT_TRUE(source.GetTask().IsCompletedSuccessfully());
 }
 
 TEST_F(TaskTest, FailureAndCancellationPropagateThroughAwaits) {
