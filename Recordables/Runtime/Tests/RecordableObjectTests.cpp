@@ -72,10 +72,10 @@ TEST(RecordableObject, CollectCallsAtOnceWithTheCurrentSnapshot) {
     auto counter = std::make_shared<Counter>();
     counter->Change(5);
     counter->Record();
-    std::vector<std::shared_ptr<Counter>> currents;
+    std::vector<std::shared_ptr<const Counter>> currents;
     int calls = 0;
-    auto subscription = counter->Collect([&](const std::shared_ptr<Counter>& previous,
-                                             const std::shared_ptr<Counter>& current,
+    auto subscription = counter->Collect([&](const std::shared_ptr<const Counter>& previous,
+                                             const std::shared_ptr<const Counter>& current,
                                              const TransitionsPtr& transitions) {
         ++calls;
         if (calls == 1) {
@@ -155,7 +155,7 @@ TEST(RecordableObject, PreviousCurrentAndNextLookUpNeighbouringTurnNumbers) {
         counter->Record();
     }
     const auto value = [](const RecordableObject<>::RecordPtr& record) {
-        return std::dynamic_pointer_cast<Counter>(record)->value;
+        return std::dynamic_pointer_cast<const Counter>(record)->value;
     };
     counter->History()->Goto(1);
     EXPECT_EQ(value(counter->Previous()), 0);
@@ -177,12 +177,12 @@ TEST(RecordableObject, SnapshotsCopyTheStateAndShareTheHistory) {
 }
 
 TEST(RecordableObject, ASnapshotKeptPastItsObjectReadsNoHistory) {
-    std::shared_ptr<Counter> kept;
+    std::shared_ptr<const Counter> kept;
     {
         auto counter = std::make_shared<Counter>();
         counter->Change(1);
         counter->Record();
-        kept = std::dynamic_pointer_cast<Counter>(counter->Current());
+        kept = std::dynamic_pointer_cast<const Counter>(counter->Current());
     }
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->value, 1);
@@ -213,7 +213,7 @@ TEST(RecordableObject, SnapshotsOfASubclassGoThroughTheTypedCopy) {
     auto square = std::make_shared<Square>();
     square->sides = 4;
     square->Record();
-    auto snapshot = std::dynamic_pointer_cast<Square>(square->Current());
+    auto snapshot = std::dynamic_pointer_cast<const Square>(square->Current());
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ(snapshot->sides, 4);
     EXPECT_EQ(square->Snapshot()->sides, 4);
@@ -228,7 +228,7 @@ TEST(RecordableObject, CollectingAsAnotherTypeIsAnInvalidCast) {
     auto subscription =
         counter->Collect<IRecordable<>>([&](const auto&, const auto& current, const auto&) {
             ++calls;
-            EXPECT_NE(std::dynamic_pointer_cast<Counter>(current), nullptr);
+            EXPECT_NE(std::dynamic_pointer_cast<const Counter>(current), nullptr);
         });
     counter->Record();
     EXPECT_EQ(calls, 2);

@@ -8,9 +8,16 @@
 // board's next record while the piece is the board's falling piece.
 //
 // The piece refers to its board without owning it (the board owns the piece); Board() is null
-// before the piece is added, after its removal and once the board is gone.
+// before the piece is added, after its removal and once the board is gone. Only the board changes
+// a piece (Added, Removed, Moved, Rotated, Landed); everyone else reads it, and its published
+// snapshots are read-only. A change keeps the few values its snapshot shows; the snapshot and its
+// transition object are made only when the record that takes the change is published, so a board
+// without piece observers makes none.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Host/Math/Math.h"
 #include "Recordables/Runtime/RecordableObject.h"
@@ -20,43 +27,44 @@
 namespace Entities::Blockfalls {
 
 class Board;
+struct BoardTestAccess;
 
 class Polyomino final : public Brenn::Recordables::RecordableObject<Polyomino>, public IPolyomino {
 public:
     // A transition of the piece with a snapshot taken right after the change.
     class SnapshotTransition : public Brenn::Recordables::Transition {
     public:
-        const std::shared_ptr<Polyomino>& Snapshot() const { return mSnapshot; }
+        const std::shared_ptr<const Polyomino>& Snapshot() const { return mSnapshot; }
 
     protected:
-        explicit SnapshotTransition(std::shared_ptr<Polyomino> snapshot)
+        explicit SnapshotTransition(std::shared_ptr<const Polyomino> snapshot)
             : mSnapshot(std::move(snapshot)) {}
 
     private:
-        std::shared_ptr<Polyomino> mSnapshot;
+        std::shared_ptr<const Polyomino> mSnapshot;
     };
     // The piece was put on its board at its start position.
     class AddedTransition final : public SnapshotTransition {
     public:
-        explicit AddedTransition(std::shared_ptr<Polyomino> snapshot)
+        explicit AddedTransition(std::shared_ptr<const Polyomino> snapshot)
             : SnapshotTransition(std::move(snapshot)) {}
     };
     // The piece was taken off its board.
     class RemovedTransition final : public SnapshotTransition {
     public:
-        explicit RemovedTransition(std::shared_ptr<Polyomino> snapshot)
+        explicit RemovedTransition(std::shared_ptr<const Polyomino> snapshot)
             : SnapshotTransition(std::move(snapshot)) {}
     };
     // The piece moved to a new position.
     class MovedTransition final : public SnapshotTransition {
     public:
-        explicit MovedTransition(std::shared_ptr<Polyomino> snapshot)
+        explicit MovedTransition(std::shared_ptr<const Polyomino> snapshot)
             : SnapshotTransition(std::move(snapshot)) {}
     };
     // The piece turned to a new rotation state at its (possibly kicked) position.
     class RotatedTransition final : public SnapshotTransition {
     public:
-        explicit RotatedTransition(std::shared_ptr<Polyomino> snapshot)
+        explicit RotatedTransition(std::shared_ptr<const Polyomino> snapshot)
             : SnapshotTransition(std::move(snapshot)) {}
     };
 
@@ -75,12 +83,10 @@ public:
 
     std::shared_ptr<Entities::Blockfalls::Board> Board() const { return mBoard.lock(); }
     Host::Vector2Int Pos() const { return mPos; }
-    void SetPos(Host::Vector2Int pos) { mPos = pos; }
     int RotateTimes() const { return mRotateTimes; }
     // Stores `value` modulo RotationPeriod, so any integer (negative included) is accepted.
     void SetRotateTimes(int value);
     bool IsLanded() const { return mIsLanded; }
-    void SetIsLanded(bool landed) { mIsLanded = landed; }
 
     const Commons::PolyominoData& Data() const { return mPolyominoData; }
     const Commons::Shape& ReadonlyShape() const override {
@@ -91,17 +97,9 @@ public:
     // (columns, rows) of the current state.
     Host::Vector2Int Size() const;
 
-    // Changes made by the board; each changes the piece, then collects its transition.
-    void Added(const std::shared_ptr<Entities::Blockfalls::Board>& board, Host::Vector2Int pos);
-    void Removed();
-    void Moved(Host::Vector2Int offset);
-    void Rotated(int times, Host::Vector2Int offset);
-    // Marks the piece as written into the grid; no transition.
-    void Landed() { mIsLanded = true; }
-
     // False for a piece with one rotation state.
     bool CanRotate() const { return RotationPeriod() > 1; }
-    // The grid `times` states ahead of the current one, leaving the piece as it is.
+    // The grid `times` states ahead of the current one (any int), leaving the piece as it is.
     const Commons::Shape& GetRotatedShape(int times) const;
     // (left, right): how far the shape `times` states ahead may be pushed sideways to fit.
     Host::Vector2Int GetWallKickRange(int times) const;
@@ -117,8 +115,32 @@ public:
 protected:
     std::shared_ptr<Polyomino> NewGeneric() const override;
     void Copy(const Polyomino& source, Polyomino& target) const override;
+    Brenn::Recordables::TransitionPtr MakeDeferredTransition(std::size_t k) const override;
+    void ClearDeferredTransitions() override;
 
 private:
+    friend class Entities::Blockfalls::Board;
+    friend struct Entities::Blockfalls::BoardTestAccess;
+
+    enum class ChangeKind : std::uint8_t { Added, Removed, Moved, Rotated };
+    // What the snapshot of one change shows. `board` indexes mChangeBoards.
+    struct Change {
+        Host::Vector2Int pos;
+        std::uint16_t board;
+        ChangeKind kind;
+        std::uint8_t rotateTimes;
+        bool landed;
+    };
+
+    // Changes made by the board; each changes the piece, then collects its transition.
+    void Added(const std::shared_ptr<Entities::Blockfalls::Board>& board, Host::Vector2Int pos);
+    void Removed();
+    void Moved(Host::Vector2Int offset);
+    void Rotated(int times, Host::Vector2Int offset);
+    // Marks the piece as written into the grid; no transition.
+    void Landed() { mIsLanded = true; }
+
+    void AddChange(ChangeKind kind);
     int Normalised(int times) const;
 
     std::weak_ptr<Entities::Blockfalls::Board> mBoard;
@@ -126,6 +148,16 @@ private:
     Commons::PolyominoData mPolyominoData;
     int mRotateTimes = 0;
     bool mIsLanded = false;
+
+    // The deferred changes of the pending list, the boards they show (the first one is the board
+    // of the list's start; each Added and Removed adds one) and the history of the list's start.
+    // Made at the first change of a live piece; snapshots never have one.
+    struct PendingChanges {
+        std::vector<Change> changes;
+        std::vector<std::weak_ptr<Entities::Blockfalls::Board>> boards;
+        std::weak_ptr<Brenn::Recordables::IHistory<RecordPtr>> history;
+    };
+    std::unique_ptr<PendingChanges> mPendingChanges;
 };
 
 }  // namespace Entities::Blockfalls

@@ -215,7 +215,7 @@ TEST_F(BoardOperations, ASwappedOutPieceKeepsItsStateAndReturnsThroughTheSpawn) 
     board->HardDrop();
 
     TransitionsPtr published;
-    std::shared_ptr<Polyomino> previous = std::make_shared<Polyomino>(t->Data(), 0);
+    std::shared_ptr<const Polyomino> previous = std::make_shared<Polyomino>(t->Data(), 0);
     auto pieceSubscription = t->Collect([&](const auto& p, const auto&, const TransitionsPtr& tr) {
         previous = p;
         published = tr;

@@ -224,7 +224,7 @@ TEST(Board, SnapshotsHaveTheirOwnGridButShareThePieces) {
     auto current = Piece(3);
     auto board = PreparedBoard(current, {4, 20}, {Piece(4), Piece(5)});
     board->Step();
-    auto snapshot = std::dynamic_pointer_cast<Board>(board->Current());
+    auto snapshot = std::dynamic_pointer_cast<const Board>(board->Current());
     ASSERT_NE(snapshot, nullptr);
     EXPECT_NE(snapshot, board);
     EXPECT_EQ(snapshot->CurrentPolyomino(), current);

@@ -64,20 +64,20 @@ TEST(Polyomino, WallKickRanges) {
 TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
     auto board = std::make_shared<Board>();
     auto piece = Piece(3, 3);
-    piece->Added(board, {4, 20});
+    BoardTestAccess::Added(*piece, board, {4, 20});
     piece->Record();
     auto before = piece->Snapshot();
 
     TransitionsPtr published;
     auto subscription =
         piece->Collect([&](const auto&, const auto&, const TransitionsPtr& t) { published = t; });
-    piece->Rotated(1, {1, 0});
+    BoardTestAccess::Rotated(*piece, 1, {1, 0});
     EXPECT_EQ(piece->Pos(), (Vector2Int{5, 20}));
     EXPECT_EQ(piece->RotateTimes(), 0);
     EXPECT_EQ(before->Pos(), (Vector2Int{4, 20}));
     EXPECT_EQ(before->RotateTimes(), 3);
-    piece->Moved({0, -1});
-    piece->Removed();
+    BoardTestAccess::Moved(*piece, {0, -1});
+    BoardTestAccess::Removed(*piece);
     EXPECT_EQ(piece->Board(), nullptr);
     piece->Record();
 
@@ -98,8 +98,8 @@ TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
 TEST(Polyomino, SnapshotsCarryPositionStateAndLandingButShareTheEntry) {
     auto board = std::make_shared<Board>();
     auto piece = Piece(7, 2);
-    piece->Added(board, {3, 9});
-    piece->Landed();
+    BoardTestAccess::Added(*piece, board, {3, 9});
+    BoardTestAccess::Landed(*piece);
     auto snapshot = piece->Snapshot();
     EXPECT_EQ(snapshot->Pos(), (Vector2Int{3, 9}));
     EXPECT_EQ(snapshot->RotateTimes(), 2);

@@ -56,7 +56,7 @@ protected:
 
 // Every (previous, current) a value hands its collector after the first call.
 struct Writes {
-    explicit Writes(Brenn::Reactives::Reactive<int>& value)
+    explicit Writes(Brenn::Reactives::ReadonlyReactive<int>& value)
         : subscription(value.Collect([this](int previous, int current, const auto&) {
               if (first) {
                   first = false;
@@ -87,8 +87,8 @@ TEST_F(GameViewModelTest, ANewGameHasARecordedEmptyTenByTwentyBoardAndAZeroScore
     EXPECT_EQ(model.HighScore()->Value(), 0) << "a fresh install has no best score";
 
     int calls = 0;
-    auto subscription = board->Collect([&](const std::shared_ptr<Board>& previous,
-                                           const std::shared_ptr<Board>& current,
+    auto subscription = board->Collect([&](const std::shared_ptr<const Board>& previous,
+                                           const std::shared_ptr<const Board>& current,
                                            const Brenn::Recordables::TransitionsPtr& transitions) {
         ++calls;
         EXPECT_EQ(previous, nullptr);
