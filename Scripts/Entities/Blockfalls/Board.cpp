@@ -288,21 +288,15 @@ void Board::ClearFilledLines() {
     if (!_current) return;
     const auto& shape = _current->ReadonlyShape();
     const Vector2Int pos = _current->Pos();
-    std::vector<int> rows;
-    for (int i = 0; i < shape.GetLength(0); ++i) {
-        for (int j = 0; j < shape.GetLength(1); ++j) {
-            const int y = pos.y - i;
-            if (shape(i, j) != 0 && y >= 0 && y < mSize.y &&
-                std::find(rows.begin(), rows.end(), y) == rows.end()) {
-                rows.push_back(y);
-            }
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-
+    // Grid row i lies on board row pos.y - i, so going down the grid visits the covered rows from
+    // the highest to the lowest, each once; clearing a row moves only the rows above it.
     std::vector<int> cleared;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const int y = *it;
+    for (int i = 0; i < shape.GetLength(0); ++i) {
+        const int y = pos.y - i;
+        if (y < 0 || y >= mSize.y) continue;
+        bool covered = false;
+        for (int j = 0; j < shape.GetLength(1) && !covered; ++j) covered = shape(i, j) != 0;
+        if (!covered) continue;
         bool full = true;
         for (int x = 0; x < mSize.x && full; ++x) full = Grid()(x, y) != 0;
         if (!full) continue;

@@ -37,7 +37,8 @@ class Board final : public Brenn::Recordables::RecordableObject<Board>,
 
 public:
     using PolyominoPtr = std::shared_ptr<Polyomino>;
-    using Queue = CircularQueue<PolyominoPtr>;
+    // The two pieces waiting to fall, held inside the board (and each snapshot) itself.
+    using Queue = CircularQueue<PolyominoPtr, 2>;
     template <class T>
     using Marker = Brenn::Recordables::SingletonTransition<T>;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,28 @@ TEST(Polyomino, RotateTimesIsKeptWithinTheRotationPeriod) {
         EXPECT_EQ(piece->RotateTimes(), c.expected)
             << "scheme " << c.scheme << " value " << c.value;
         EXPECT_EQ(Piece(c.scheme, c.value)->RotateTimes(), c.expected);
+    }
+}
+
+TEST(Polyomino, TurnCountsAtTheIntLimitsTurnByTheirRemainder) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int scheme, state, times, expected;
+    };
+    const std::vector<Case> cases = {
+        {3, 3, kMax, 2},     {3, 3, kMax - 1, 1}, {3, 3, kMin, 3},     {3, 3, kMin + 1, 0},
+        {1, 1, kMax, 0},     {1, 1, kMin, 1},     {2, 0, kMax, 0},     {3, 0, kMin, 0},
+    };
+    for (const auto& c : cases) {
+        auto piece = Piece(c.scheme, c.state);
+        const auto& shapes = *piece->Data().Shapes();
+        EXPECT_EQ(&piece->GetRotatedShape(c.times), &shapes[static_cast<std::size_t>(c.expected)])
+            << "scheme " << c.scheme << " times " << c.times;
+        BoardTestAccess::Rotated(*piece, c.times, {0, 0});
+        EXPECT_EQ(piece->RotateTimes(), c.expected) << "scheme " << c.scheme << " times " << c.times;
+        piece->SetRotateTimes(c.times);
+        EXPECT_EQ(piece->RotateTimes(), Piece(c.scheme, c.times)->RotateTimes());
     }
 }
 
