@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "Host/Core/Errors.h"
+#include "Recordables/Runtime/History.h"
 #include "Recordables/Runtime/Tests/Counter.h"
 
 namespace Brenn::Recordables::Testing {
@@ -98,19 +102,23 @@ TEST(RecordableObject, ObserversRunInSubscriptionOrderAndNestsBeforeTheirOwner) 
     auto owner = std::make_shared<Counter>("owner");
     auto child = std::make_shared<Counter>("child");
     auto grandchild = std::make_shared<Counter>("grandchild");
+    auto sibling = std::make_shared<Counter>("sibling");
     child->nests = {grandchild};
-    owner->nests = {child, nullptr, child};
+    owner->nests = {child, nullptr, child, sibling, sibling};
     owner->Record();
 
     std::vector<Call> calls;
     std::vector<Host::Rx::DisposablePtr> subscriptions = {
-        Observe(*owner, calls, "owner 1"), Observe(*child, calls, "child"),
-        Observe(*grandchild, calls, "grandchild"), Observe(*owner, calls, "owner 2")};
+        Observe(*owner, calls, "owner 1"), Observe(*sibling, calls, "sibling"),
+        Observe(*child, calls, "child"), Observe(*grandchild, calls, "grandchild"),
+        Observe(*owner, calls, "owner 2")};
     owner->Record();
 
     std::vector<std::string> order;
     for (const auto& call : calls) order.push_back(call.who);
-    EXPECT_EQ(order, (std::vector<std::string>{"grandchild", "child", "owner 1", "owner 2"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"grandchild", "child", "sibling", "owner 1",
+                                               "owner 2"}));
+    EXPECT_EQ(sibling->History()->Turn(), 1);
     EXPECT_EQ(child->History()->Turn(), 1);
     EXPECT_EQ(grandchild->History()->Turn(), 1);
 }
@@ -233,6 +241,81 @@ TEST(RecordableObject, CollectingAsAnotherTypeIsAnInvalidCast) {
     counter->Record();
     EXPECT_EQ(calls, 2);
 }
+
+// A recordable whose changes keep only their value; their transitions are made on publication.
+class Deferring final : public RecordableObject<Deferring> {
+public:
+    void Change(int v) {
+        value = v;
+        kept.push_back(v);
+        AddDeferredTransition();
+    }
+    void ChangeNow(int v) {
+        value = v;
+        AddTransition(std::make_shared<Counter::Changed>(v));
+    }
+
+    int value = 0;
+    std::vector<int> kept;
+    mutable int made = 0;
+
+protected:
+    std::shared_ptr<Deferring> NewGeneric() const override { return std::make_shared<Deferring>(); }
+    void Copy(const Deferring& source, Deferring& target) const override {
+        target.value = source.value;
+    }
+    TransitionPtr MakeDeferredTransition(std::size_t k) const override {
+        ++made;
+        return std::make_shared<Counter::Changed>(kept[k]);
+    }
+    void ClearDeferredTransitions() override { kept.clear(); }
+};
+
+std::string ChangedValues(const TransitionsPtr& transitions) {
+    Call call{"", nullptr, nullptr, transitions};
+    return call.Describe();
+}
+
+TEST(RecordableObject, DeferredChangesAreMadeOnlyWhenTheirListIsPublished) {
+    auto object = std::make_shared<Deferring>();
+    object->Change(1);
+    object->Record();
+    EXPECT_EQ(object->made, 0) << "nobody observes the first record";
+    EXPECT_TRUE(object->kept.empty());
+
+    std::vector<std::string> published;
+    auto subscription = object->Collect(
+        [&](const auto&, const auto&, const TransitionsPtr& t) { published.push_back(ChangedValues(t)); });
+    object->Change(2);
+    object->ChangeNow(3);
+    object->Change(4);
+    object->Record();
+    EXPECT_EQ(object->made, 2);
+    object->Record();
+    object->Change(5);
+    object->Undo();
+    EXPECT_EQ(object->made, 2) << "an undo drops the pending changes unmade";
+    EXPECT_EQ(published, (std::vector<std::string>{"null", "2,3,4", "null", "marker"}));
+}
+
+TEST(RecordableObject, DeferredChangesAreMadeBeforeTheHistoryIsReplaced) {
+    auto object = std::make_shared<Deferring>();
+    object->Record();
+    std::vector<std::string> published;
+    auto subscription = object->Collect(
+        [&](const auto&, const auto&, const TransitionsPtr& t) { published.push_back(ChangedValues(t)); });
+    object->Change(6);
+    object->SetHistory(std::make_shared<History<RecordableObject<>::RecordPtr>>());
+    EXPECT_EQ(object->made, 1);
+    object->Change(7);
+    object->Record();
+    EXPECT_EQ(object->made, 2);
+    EXPECT_EQ(published.back(), "6,7");
+}
+
+static_assert(std::is_same_v<decltype(std::declval<const Counter&>().Current()),
+                             std::shared_ptr<const IRecordable<>>>,
+              "the history hands out read-only records");
 
 }  // namespace
 }  // namespace Brenn::Recordables::Testing

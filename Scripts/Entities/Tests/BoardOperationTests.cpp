@@ -228,6 +228,17 @@ TEST_F(BoardOperations, ASwappedOutPieceKeepsItsStateAndReturnsThroughTheSpawn) 
     EXPECT_EQ(t->Pos(), (Vector2Int{4, 20}));
     EXPECT_EQ(Names(published), "Removed, Added");
     EXPECT_EQ(previous, nullptr);
+    // Each snapshot shows the piece as it was at its change, two records apart.
+    const auto snapshotOf = [&](std::size_t k) {
+        return std::dynamic_pointer_cast<Polyomino::SnapshotTransition>((*published)[k])
+            ->Snapshot();
+    };
+    EXPECT_EQ(snapshotOf(0)->Board(), nullptr);
+    EXPECT_EQ(snapshotOf(0)->Pos(), (Vector2Int{4, 15}));
+    EXPECT_EQ(snapshotOf(0)->RotateTimes(), 2);
+    EXPECT_EQ(snapshotOf(1)->Board(), board);
+    EXPECT_EQ(snapshotOf(1)->Pos(), (Vector2Int{4, 20}));
+    EXPECT_EQ(snapshotOf(1)->History(), t->History());
 }
 
 // Counts at the int limits: a column count beyond the board moves to the wall, a turn count turns

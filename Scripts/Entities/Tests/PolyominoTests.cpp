@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Entities/Blockfalls/Polyomino.h"
@@ -131,6 +133,14 @@ TEST(Polyomino, SnapshotsCarryPositionStateAndLandingButShareTheEntry) {
     EXPECT_TRUE(snapshot->Data() == piece->Data());
     EXPECT_EQ(&snapshot->ReadonlyShape(), &piece->ReadonlyShape());
 }
+
+// Only the board changes a piece; its published snapshots are read-only.
+template <class Piece>
+concept ChangeableByAnyone = requires(Piece& piece) { piece.Moved(Vector2Int{0, -1}); } ||
+                             requires(Piece& piece) { piece.Landed(); };
+static_assert(!ChangeableByAnyone<Polyomino>);
+static_assert(std::is_same_v<decltype(std::declval<const Polyomino::MovedTransition&>().Snapshot()),
+                             const std::shared_ptr<const Polyomino>&>);
 
 }  // namespace
 }  // namespace Entities::Blockfalls::Testing

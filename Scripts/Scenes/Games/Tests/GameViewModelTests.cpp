@@ -71,6 +71,12 @@ struct Writes {
     Host::Rx::DisposablePtr subscription;
 };
 
+// The views read and collect the two values; only the view model writes them.
+template <class Model>
+concept ValuesWritableByViews = requires(const Model& model) { model.Score()->SetValue(1); } ||
+                                requires(const Model& model) { model.HighScore()->SetValue(1); };
+static_assert(!ValuesWritableByViews<GameViewModel>);
+
 TEST_F(GameViewModelTest, ANewGameHasARecordedEmptyTenByTwentyBoardAndAZeroScore) {
     GameViewModel model;
     const auto& board = model.Board();
