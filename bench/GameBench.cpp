@@ -4,6 +4,7 @@
 // and one silenced log line as the board writes it.
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <malloc.h>
 
 #include <cstring>
@@ -12,8 +13,6 @@
 #include <random>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "AllocationCounter.h"
 #include "Commons/Runtime/Log.h"

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "Host/Core/Errors.h"
@@ -116,8 +116,8 @@ TEST(RecordableObject, ObserversRunInSubscriptionOrderAndNestsBeforeTheirOwner) 
 
     std::vector<std::string> order;
     for (const auto& call : calls) order.push_back(call.who);
-    EXPECT_EQ(order, (std::vector<std::string>{"grandchild", "child", "sibling", "owner 1",
-                                               "owner 2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"grandchild", "child", "sibling", "owner 1", "owner 2"}));
     EXPECT_EQ(sibling->History()->Turn(), 1);
     EXPECT_EQ(child->History()->Turn(), 1);
     EXPECT_EQ(grandchild->History()->Turn(), 1);
@@ -284,8 +284,9 @@ TEST(RecordableObject, DeferredChangesAreMadeOnlyWhenTheirListIsPublished) {
     EXPECT_TRUE(object->kept.empty());
 
     std::vector<std::string> published;
-    auto subscription = object->Collect(
-        [&](const auto&, const auto&, const TransitionsPtr& t) { published.push_back(ChangedValues(t)); });
+    auto subscription = object->Collect([&](const auto&, const auto&, const TransitionsPtr& t) {
+        published.push_back(ChangedValues(t));
+    });
     object->Change(2);
     object->ChangeNow(3);
     object->Change(4);
@@ -302,8 +303,9 @@ TEST(RecordableObject, DeferredChangesAreMadeBeforeTheHistoryIsReplaced) {
     auto object = std::make_shared<Deferring>();
     object->Record();
     std::vector<std::string> published;
-    auto subscription = object->Collect(
-        [&](const auto&, const auto&, const TransitionsPtr& t) { published.push_back(ChangedValues(t)); });
+    auto subscription = object->Collect([&](const auto&, const auto&, const TransitionsPtr& t) {
+        published.push_back(ChangedValues(t));
+    });
     object->Change(6);
     object->SetHistory(std::make_shared<History<RecordableObject<>::RecordPtr>>());
     EXPECT_EQ(object->made, 1);

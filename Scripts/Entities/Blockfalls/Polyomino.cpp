@@ -101,8 +101,8 @@ void Polyomino::ClearDeferredTransitions() {
 
 const Commons::Shape& Polyomino::GetRotatedShape(int times) const {
     // Reduced before the sum, so that no turn count overflows.
-    return (*mPolyominoData.Shapes())[static_cast<std::size_t>(
-        Normalised(mRotateTimes + Normalised(times)))];
+    return (*mPolyominoData
+                 .Shapes())[static_cast<std::size_t>(Normalised(mRotateTimes + Normalised(times)))];
 }
 
 Host::Vector2Int Polyomino::GetWallKickRange(int times) const {

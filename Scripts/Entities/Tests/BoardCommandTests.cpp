@@ -72,7 +72,8 @@ TEST(BoardCommands, ATransformMovesByItsColumnsAndTurnsByItsQuarterTurns) {
         auto board = PreparedBoard(t, {4, 15}, {Piece(4), Piece(5)});
         TransformCommand(board, c.transformation).Execute();
         EXPECT_EQ(t->Pos(), c.pos) << c.transformation.x << ", " << c.transformation.y;
-        EXPECT_EQ(t->RotateTimes(), c.rotateTimes) << c.transformation.x << ", " << c.transformation.y;
+        EXPECT_EQ(t->RotateTimes(), c.rotateTimes)
+            << c.transformation.x << ", " << c.transformation.y;
     }
 }
 

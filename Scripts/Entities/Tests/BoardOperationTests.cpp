@@ -255,28 +255,35 @@ TEST(BoardLimits, CountsAtTheIntLimitsMoveToTheWallAndTurnByTheirRemainder) {
         std::string pieceTransitions;
         std::string boardTransitions;
     };
-    const std::vector<Case> cases = {
-        {"Move(min)", [](Board& b) { return b.Move(kMin); }, {0, 15}, 3,
-         "Moved, Moved, Moved, Moved", "Move"},
-        {"Move(max)", [](Board& b) { return b.Move(kMax); }, {8, 15}, 3,
-         "Moved, Moved, Moved, Moved", "Move"},
-        {"Transform(min, 0)", [](Board& b) { return b.Transform({kMin, 0}); }, {0, 15}, 3,
-         "Moved, Moved, Moved, Moved", "Move"},
-        {"Transform(max, max)", [](Board& b) { return b.Transform({kMax, kMax}); }, {7, 15}, 2,
-         "Moved, Moved, Moved, Moved, Rotated", "Rotate"},
-        {"Rotate(max)", [](Board& b) { return b.Rotate(kMax); }, {4, 15}, 2, "Rotated", "Rotate"},
-        {"Rotate(max - 1)", [](Board& b) { return b.Rotate(kMax - 1); }, {4, 15}, 1, "Rotated",
-         "Rotate"},
-        {"Rotate(min)", [](Board& b) { return b.Rotate(kMin); }, {4, 15}, 3, "Rotated", "Rotate"},
-        {"Rotate(min + 1)", [](Board& b) { return b.Rotate(kMin + 1); }, {4, 15}, 0, "Rotated",
-         "Rotate"},
+    using Operation = std::function<bool(Board&)>;
+    const auto move = [](int steps) -> Operation {
+        return [=](Board& b) { return b.Move(steps); };
     };
+    const auto rotate = [](int times) -> Operation {
+        return [=](Board& b) { return b.Rotate(times); };
+    };
+    const auto transform = [](Vector2Int trans) -> Operation {
+        return [=](Board& b) { return b.Transform(trans); };
+    };
+    const std::string four = "Moved, Moved, Moved, Moved";  // a T moving to either wall
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"Move(min)", move(kMin), {0, 15}, 3, four, "Move"},
+        {"Move(max)", move(kMax), {8, 15}, 3, four, "Move"},
+        {"Transform(min, 0)", transform({kMin, 0}), {0, 15}, 3, four, "Move"},
+        {"Transform(max, max)", transform({kMax, kMax}), {7, 15}, 2, four + ", Rotated", "Rotate"},
+        {"Rotate(max)", rotate(kMax), {4, 15}, 2, "Rotated", "Rotate"},
+        {"Rotate(max - 1)", rotate(kMax - 1), {4, 15}, 1, "Rotated", "Rotate"},
+        {"Rotate(min)", rotate(kMin), {4, 15}, 3, "Rotated", "Rotate"},
+        {"Rotate(min + 1)", rotate(kMin + 1), {4, 15}, 0, "Rotated", "Rotate"},
+    };
+    // clang-format on
     for (const auto& c : cases) {
         auto t = Piece(3, 3);
         auto board = PreparedBoard(t, {4, 15}, {Piece(4), Piece(5)});
         std::string pieceTransitions, boardTransitions;
-        auto pieceSubscription =
-            t->Collect([&](const auto&, const auto&, const auto& tr) { pieceTransitions = Names(tr); });
+        auto pieceSubscription = t->Collect(
+            [&](const auto&, const auto&, const auto& tr) { pieceTransitions = Names(tr); });
         auto boardSubscription = board->Collect(
             [&](const auto&, const auto&, const auto& tr) { boardTransitions = Names(tr); });
         EXPECT_TRUE(c.operation(*board)) << c.name;

@@ -246,8 +246,9 @@ TEST(Board, SnapshotsHaveTheirOwnGridButShareThePieces) {
 // Snapshots of turns that left the grid as it was share one grid; no later write (a landing, a
 // clear, a landing after an undo, a change made to a snapshot copy) reaches a recorded grid.
 TEST(Board, RecordedGridsStayAsTheyWereRecorded) {
-    auto board = PreparedBoard(Piece(1), {0, 20}, {Piece(4), Piece(5)},
-                               [](Board& b) { FillRow(b, 0, {0, 1, 2, 3}); });
+    auto board = PreparedBoard(Piece(1), {0, 20}, {Piece(4), Piece(5)}, [](Board& b) {
+        FillRow(b, 0, {0, 1, 2, 3});
+    });
     std::vector<std::shared_ptr<const Board>> snapshots;
     std::vector<Host::Array2D<int>> grids;
     auto subscription = board->Collect([&](const auto&, const auto& current, const auto&) {
@@ -262,7 +263,7 @@ TEST(Board, RecordedGridsStayAsTheyWereRecorded) {
     ASSERT_EQ(board->TotalLinesCleared(), 1);
     board->Undo();
     board->Undo();
-    board->HardDrop();  // lands again, written into the grid restored from a snapshot
+    board->HardDrop();              // lands again, written into the grid restored from a snapshot
     auto copy = board->Snapshot();  // shares the grid of the last record until written
     BoardTestAccess::SetCell(*copy, 9, 9, 11);
     EXPECT_EQ(copy->Grid()(9, 9), 11);

@@ -36,8 +36,8 @@ TEST(Polyomino, TurnCountsAtTheIntLimitsTurnByTheirRemainder) {
         int scheme, state, times, expected;
     };
     const std::vector<Case> cases = {
-        {3, 3, kMax, 2},     {3, 3, kMax - 1, 1}, {3, 3, kMin, 3},     {3, 3, kMin + 1, 0},
-        {1, 1, kMax, 0},     {1, 1, kMin, 1},     {2, 0, kMax, 0},     {3, 0, kMin, 0},
+        {3, 3, kMax, 2}, {3, 3, kMax - 1, 1}, {3, 3, kMin, 3}, {3, 3, kMin + 1, 0},
+        {1, 1, kMax, 0}, {1, 1, kMin, 1},     {2, 0, kMax, 0}, {3, 0, kMin, 0},
     };
     for (const auto& c : cases) {
         auto piece = Piece(c.scheme, c.state);
@@ -45,7 +45,8 @@ TEST(Polyomino, TurnCountsAtTheIntLimitsTurnByTheirRemainder) {
         EXPECT_EQ(&piece->GetRotatedShape(c.times), &shapes[static_cast<std::size_t>(c.expected)])
             << "scheme " << c.scheme << " times " << c.times;
         BoardTestAccess::Rotated(*piece, c.times, {0, 0});
-        EXPECT_EQ(piece->RotateTimes(), c.expected) << "scheme " << c.scheme << " times " << c.times;
+        EXPECT_EQ(piece->RotateTimes(), c.expected)
+            << "scheme " << c.scheme << " times " << c.times;
         piece->SetRotateTimes(c.times);
         EXPECT_EQ(piece->RotateTimes(), Piece(c.scheme, c.times)->RotateTimes());
     }
@@ -136,8 +137,9 @@ TEST(Polyomino, SnapshotsCarryPositionStateAndLandingButShareTheEntry) {
 
 // Only the board changes a piece; its published snapshots are read-only.
 template <class Piece>
-concept ChangeableByAnyone = requires(Piece& piece) { piece.Moved(Vector2Int{0, -1}); } ||
-                             requires(Piece& piece) { piece.Landed(); };
+concept ChangeableByAnyone = requires(Piece& piece) {
+    piece.Moved(Vector2Int{0, -1});
+} || requires(Piece& piece) { piece.Landed(); };
 static_assert(!ChangeableByAnyone<Polyomino>);
 static_assert(std::is_same_v<decltype(std::declval<const Polyomino::MovedTransition&>().Snapshot()),
                              const std::shared_ptr<const Polyomino>&>);
