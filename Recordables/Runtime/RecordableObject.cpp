@@ -57,7 +57,6 @@ void Base::Record(int turn) {
     if (!HistoryOrNull()) mOwnedHistory = std::make_shared<Recordables::History<RecordPtr>>();
     auto* history = HistoryOrNull();
     auto snapshot = New();
-    if (!snapshot->HistoryOrNull()) snapshot->mSharedHistory = History();
     Copy(*this, *snapshot);
     history->Record(turn, std::move(snapshot));
     for (const auto& nest : DistinctNests()) nest->Record(turn);
@@ -182,7 +181,7 @@ std::shared_ptr<Base> Base::Snapshot() const {
 }
 
 void Base::Copy(const RecordableObject<>& source, RecordableObject<>& target) const {
-    if (target.HistoryOrNull()) return;
+    if (target.mOwnedHistory || !target.mSharedHistory.expired()) return;
     target.mSharedHistory = source.SnapshotHistory();
 }
 
