@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "Recordables/Runtime/History.h"
@@ -147,7 +148,8 @@ void Base::MakeDeferredTransitionsNow() {
 TransitionsPtr Base::TakePending() {
     if (mPending.empty()) return nullptr;
     MakeDeferredTransitionsNow();
-    auto published = std::make_shared<const Transitions>(mPending.begin(), mPending.end());
+    auto published = std::make_shared<const Transitions>(std::make_move_iterator(mPending.begin()),
+                                                         std::make_move_iterator(mPending.end()));
     mPending.clear();
     return published;
 }

@@ -16,6 +16,12 @@ Polyomino::Polyomino(const Polyomino& other)
       mBoard(other.mBoard),
       mPolyominoData(other.mPolyominoData) {}
 
+Polyomino::Polyomino(const Polyomino& other, std::weak_ptr<Entities::Blockfalls::Board> board,
+                     ChangeTag)
+    : Brenn::Recordables::RecordableObject<Polyomino>(),
+      mBoard(std::move(board)),
+      mPolyominoData(other.mPolyominoData) {}
+
 void Polyomino::SetRotateTimes(int value) {
     mRotateTimes = Normalised(value);
 }
@@ -75,9 +81,8 @@ void Polyomino::AddChange(ChangeKind kind) {
 Brenn::Recordables::TransitionPtr Polyomino::MakeDeferredTransition(std::size_t k) const {
     const auto& pending = *mPendingChanges;
     const Change& change = pending.changes[k];
-    // As Snapshot() would have made it at the change.
-    auto snapshot = NewGeneric();
-    snapshot->mBoard = pending.boards[change.board];
+    // As Snapshot() would have made it at the change: NewGeneric, then Copy.
+    auto snapshot = std::make_shared<Polyomino>(*this, pending.boards[change.board], ChangeTag{});
     snapshot->ShareHistory(pending.history);
     snapshot->mPos = change.pos;
     snapshot->mRotateTimes = change.rotateTimes;

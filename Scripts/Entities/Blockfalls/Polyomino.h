@@ -30,6 +30,8 @@ class Board;
 struct BoardTestAccess;
 
 class Polyomino final : public Brenn::Recordables::RecordableObject<Polyomino>, public IPolyomino {
+    struct ChangeTag {};
+
 public:
     // A transition of the piece with a snapshot taken right after the change.
     class SnapshotTransition : public Brenn::Recordables::Transition {
@@ -79,6 +81,8 @@ public:
     // The blank copy behind snapshots: same board and entry; state 0 at (0, 0), not landed, until
     // Copy fills them in.
     explicit Polyomino(const Polyomino& other);
+    // The same blank copy, on `board`: the start of the snapshot of a change.
+    Polyomino(const Polyomino& other, std::weak_ptr<Entities::Blockfalls::Board> board, ChangeTag);
     Polyomino& operator=(const Polyomino&) = delete;
 
     std::shared_ptr<Entities::Blockfalls::Board> Board() const { return mBoard.lock(); }
