@@ -82,22 +82,28 @@ Brenn::Recordables::TransitionPtr Polyomino::MakeDeferredTransition(std::size_t 
     const auto& pending = *mPendingChanges;
     const Change& change = pending.changes[k];
     // As Snapshot() would have made it at the change: NewGeneric, then Copy.
-    auto snapshot = std::make_shared<Polyomino>(*this, pending.boards[change.board], ChangeTag{});
-    snapshot->ShareHistory(pending.history);
-    snapshot->mPos = change.pos;
-    snapshot->mRotateTimes = change.rotateTimes;
-    snapshot->mIsLanded = change.landed;
+    const auto& board = pending.boards[change.board];
+    std::shared_ptr<SnapshotTransition> transition;
     switch (change.kind) {
         case ChangeKind::Added:
-            return std::make_shared<AddedTransition>(std::move(snapshot));
+            transition = std::make_shared<AddedTransition>(*this, board, ChangeTag{});
+            break;
         case ChangeKind::Removed:
-            return std::make_shared<RemovedTransition>(std::move(snapshot));
+            transition = std::make_shared<RemovedTransition>(*this, board, ChangeTag{});
+            break;
         case ChangeKind::Moved:
-            return std::make_shared<MovedTransition>(std::move(snapshot));
+            transition = std::make_shared<MovedTransition>(*this, board, ChangeTag{});
+            break;
         case ChangeKind::Rotated:
+            transition = std::make_shared<RotatedTransition>(*this, board, ChangeTag{});
             break;
     }
-    return std::make_shared<RotatedTransition>(std::move(snapshot));
+    Polyomino& snapshot = transition->mSnapshot;
+    snapshot.ShareHistory(pending.history);
+    snapshot.mPos = change.pos;
+    snapshot.mRotateTimes = change.rotateTimes;
+    snapshot.mIsLanded = change.landed;
+    return transition;
 }
 
 void Polyomino::ClearDeferredTransitions() {

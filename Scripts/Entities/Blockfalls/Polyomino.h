@@ -33,42 +33,12 @@ class Polyomino final : public Brenn::Recordables::RecordableObject<Polyomino>, 
     struct ChangeTag {};
 
 public:
-    // A transition of the piece with a snapshot taken right after the change.
-    class SnapshotTransition : public Brenn::Recordables::Transition {
-    public:
-        const std::shared_ptr<const Polyomino>& Snapshot() const { return mSnapshot; }
-
-    protected:
-        explicit SnapshotTransition(std::shared_ptr<const Polyomino> snapshot)
-            : mSnapshot(std::move(snapshot)) {}
-
-    private:
-        std::shared_ptr<const Polyomino> mSnapshot;
-    };
-    // The piece was put on its board at its start position.
-    class AddedTransition final : public SnapshotTransition {
-    public:
-        explicit AddedTransition(std::shared_ptr<const Polyomino> snapshot)
-            : SnapshotTransition(std::move(snapshot)) {}
-    };
-    // The piece was taken off its board.
-    class RemovedTransition final : public SnapshotTransition {
-    public:
-        explicit RemovedTransition(std::shared_ptr<const Polyomino> snapshot)
-            : SnapshotTransition(std::move(snapshot)) {}
-    };
-    // The piece moved to a new position.
-    class MovedTransition final : public SnapshotTransition {
-    public:
-        explicit MovedTransition(std::shared_ptr<const Polyomino> snapshot)
-            : SnapshotTransition(std::move(snapshot)) {}
-    };
-    // The piece turned to a new rotation state at its (possibly kicked) position.
-    class RotatedTransition final : public SnapshotTransition {
-    public:
-        explicit RotatedTransition(std::shared_ptr<const Polyomino> snapshot)
-            : SnapshotTransition(std::move(snapshot)) {}
-    };
+    // The transitions of the piece, each with a snapshot taken right after its change (below).
+    class SnapshotTransition;
+    class AddedTransition;
+    class RemovedTransition;
+    class MovedTransition;
+    class RotatedTransition;
 
     // Shape bounds: the extreme columns and rows of the non-empty cells.
     struct ShapeBounds {
@@ -162,6 +132,53 @@ private:
         std::weak_ptr<Brenn::Recordables::IHistory<RecordPtr>> history;
     };
     std::unique_ptr<PendingChanges> mPendingChanges;
+};
+
+// A transition of the piece with a read-only snapshot of it taken right after the change. The
+// snapshot lives inside the transition (one heap block for both), so a holder of the snapshot keeps
+// its transition too.
+class Polyomino::SnapshotTransition : public Brenn::Recordables::Transition,
+                                      public std::enable_shared_from_this<SnapshotTransition> {
+public:
+    std::shared_ptr<const Polyomino> Snapshot() const { return {shared_from_this(), &mSnapshot}; }
+
+protected:
+    SnapshotTransition(const Polyomino& piece, std::weak_ptr<Entities::Blockfalls::Board> board,
+                       ChangeTag tag)
+        : mSnapshot(piece, std::move(board), tag) {}
+
+private:
+    friend class Polyomino;
+    Polyomino mSnapshot;
+};
+
+// The piece was put on its board at its start position.
+class Polyomino::AddedTransition final : public SnapshotTransition {
+public:
+    AddedTransition(const Polyomino& piece, std::weak_ptr<Entities::Blockfalls::Board> board,
+                    ChangeTag tag)
+        : SnapshotTransition(piece, std::move(board), tag) {}
+};
+// The piece was taken off its board.
+class Polyomino::RemovedTransition final : public SnapshotTransition {
+public:
+    RemovedTransition(const Polyomino& piece, std::weak_ptr<Entities::Blockfalls::Board> board,
+                      ChangeTag tag)
+        : SnapshotTransition(piece, std::move(board), tag) {}
+};
+// The piece moved to a new position.
+class Polyomino::MovedTransition final : public SnapshotTransition {
+public:
+    MovedTransition(const Polyomino& piece, std::weak_ptr<Entities::Blockfalls::Board> board,
+                    ChangeTag tag)
+        : SnapshotTransition(piece, std::move(board), tag) {}
+};
+// The piece turned to a new rotation state at its (possibly kicked) position.
+class Polyomino::RotatedTransition final : public SnapshotTransition {
+public:
+    RotatedTransition(const Polyomino& piece, std::weak_ptr<Entities::Blockfalls::Board> board,
+                      ChangeTag tag)
+        : SnapshotTransition(piece, std::move(board), tag) {}
 };
 
 }  // namespace Entities::Blockfalls

@@ -121,6 +121,28 @@ TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
     EXPECT_EQ(snapshotOf(0)->History(), piece->History());
 }
 
+TEST(Polyomino, ATransitionSnapshotOutlivesItsPublishedList) {
+    auto board = std::make_shared<Board>();
+    auto piece = Piece(3);
+    piece->Record();
+    std::shared_ptr<const Polyomino> kept;
+    {
+        TransitionsPtr published;
+        auto subscription = piece->Collect(
+            [&](const auto&, const auto&, const TransitionsPtr& t) { published = t; });
+        BoardTestAccess::Added(*piece, board, {4, 20});
+        BoardTestAccess::Moved(*piece, {0, -1});
+        piece->Record();
+        ASSERT_EQ(Names(published), "Added, Moved");
+        const auto moved =
+            std::dynamic_pointer_cast<Polyomino::SnapshotTransition>((*published)[1]);
+        kept = moved->Snapshot();
+        EXPECT_EQ(moved->Snapshot(), kept) << "one snapshot per transition";
+    }
+    EXPECT_EQ(kept->Pos(), (Vector2Int{4, 19}));
+    EXPECT_EQ(kept->Board(), board);
+}
+
 TEST(Polyomino, SnapshotsCarryPositionStateAndLandingButShareTheEntry) {
     auto board = std::make_shared<Board>();
     auto piece = Piece(7, 2);
@@ -142,7 +164,7 @@ concept ChangeableByAnyone = requires(Piece& piece) {
 } || requires(Piece& piece) { piece.Landed(); };
 static_assert(!ChangeableByAnyone<Polyomino>);
 static_assert(std::is_same_v<decltype(std::declval<const Polyomino::MovedTransition&>().Snapshot()),
-                             const std::shared_ptr<const Polyomino>&>);
+                             std::shared_ptr<const Polyomino>>);
 
 }  // namespace
 }  // namespace Entities::Blockfalls::Testing
