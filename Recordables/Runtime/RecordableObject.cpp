@@ -118,6 +118,15 @@ namespace {
 // First storage of a pending list: room for a hard drop's row-by-row moves, so that a piece's list
 // does not grow during play.
 constexpr std::size_t kFirstPendingCapacity = 32;
+
+// Holds the place of a deferred change in the pending list until its transition is made. The
+// pointers to it own nothing, so they cost no reference counting.
+class DeferredChange final : public Transition {};
+DeferredChange gDeferredChange;
+
+bool IsDeferred(const TransitionPtr& transition) {
+    return transition.get() == &gDeferredChange;
+}
 }  // namespace
 
 void Base::AddTransition(TransitionPtr transition) {
@@ -127,7 +136,7 @@ void Base::AddTransition(TransitionPtr transition) {
 
 void Base::AddDeferredTransition() {
     if (mPending.capacity() == 0) mPending.reserve(kFirstPendingCapacity);
-    mPending.emplace_back();
+    mPending.emplace_back(TransitionPtr(), &gDeferredChange);
     ++mDeferredCount;
 }
 
@@ -139,7 +148,7 @@ void Base::MakeDeferredTransitionsNow() {
     if (mDeferredCount == 0) return;
     std::size_t k = 0;
     for (auto& transition : mPending) {
-        if (!transition) transition = MakeDeferredTransition(k++);
+        if (IsDeferred(transition)) transition = MakeDeferredTransition(k++);
     }
     mDeferredCount = 0;
     ClearDeferredTransitions();

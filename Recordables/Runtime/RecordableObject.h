@@ -183,8 +183,8 @@ private:
     void Publish(RecordPtr previous, TransitionsPtr transitions);
     void PublishMarker(RecordPtr previous, TransitionPtr marker);
 
-    // The changes since the last record, in order; a null entry is a deferred change. Its storage
-    // is kept from one record to the next.
+    // The changes since the last record, in order, deferred ones held by a placeholder. Its
+    // storage is kept from one record to the next.
     std::vector<TransitionPtr> mPending;
     std::size_t mDeferredCount = 0;
     HistoryPtr mOwnedHistory;                                          // set on the live object

@@ -289,6 +289,7 @@ TEST(RecordableObject, DeferredChangesAreMadeOnlyWhenTheirListIsPublished) {
     });
     object->Change(2);
     object->ChangeNow(3);
+    object->AddTransition(nullptr);  // added whole, though empty: no deferred change
     object->Change(4);
     object->Record();
     EXPECT_EQ(object->made, 2);
@@ -296,7 +297,7 @@ TEST(RecordableObject, DeferredChangesAreMadeOnlyWhenTheirListIsPublished) {
     object->Change(5);
     object->Undo();
     EXPECT_EQ(object->made, 2) << "an undo drops the pending changes unmade";
-    EXPECT_EQ(published, (std::vector<std::string>{"null", "2,3,4", "null", "marker"}));
+    EXPECT_EQ(published, (std::vector<std::string>{"null", "2,3,marker,4", "null", "marker"}));
 }
 
 TEST(RecordableObject, DeferredChangesAreMadeBeforeTheHistoryIsReplaced) {
