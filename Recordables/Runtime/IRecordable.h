@@ -19,10 +19,11 @@ class IRecordable;
 template <>
 class IRecordable<void> {
 public:
-    // An observer: (previous snapshot or null, current snapshot, transitions or null).
+    // An observer: (previous snapshot or null, current snapshot, transitions or null). Snapshots
+    // are read-only: they are the records of the history, shared by every observer.
     template <class TSelf>
-    using Action = std::function<void(const std::shared_ptr<TSelf>& previous,
-                                      const std::shared_ptr<TSelf>& current,
+    using Action = std::function<void(const std::shared_ptr<const TSelf>& previous,
+                                      const std::shared_ptr<const TSelf>& current,
                                       const TransitionsPtr& transitions)>;
 
     virtual ~IRecordable() = default;
@@ -49,8 +50,8 @@ public:
             return CollectAny(std::move(action));
         } else {
             return CollectAny(
-                [action = std::move(action)](const std::shared_ptr<IRecordable<>>& previous,
-                                             const std::shared_ptr<IRecordable<>>& current,
+                [action = std::move(action)](const std::shared_ptr<const IRecordable<>>& previous,
+                                             const std::shared_ptr<const IRecordable<>>& current,
                                              const TransitionsPtr& transitions) {
                     action(As<TSelf>(previous), As<TSelf>(current), transitions);
                 });
@@ -59,9 +60,9 @@ public:
 
 private:
     template <class TSelf>
-    static std::shared_ptr<TSelf> As(const std::shared_ptr<IRecordable<>>& record) {
+    static std::shared_ptr<const TSelf> As(const std::shared_ptr<const IRecordable<>>& record) {
         if (!record) return nullptr;
-        auto typed = std::dynamic_pointer_cast<TSelf>(record);
+        auto typed = std::dynamic_pointer_cast<const TSelf>(record);
         if (!typed) throw Host::InvalidCastError();
         return typed;
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "Recordables/Runtime/History.h"
@@ -57,12 +58,14 @@ void Base::Record(int turn) {
     if (!HistoryOrNull()) mOwnedHistory = std::make_shared<Recordables::History<RecordPtr>>();
     auto* history = HistoryOrNull();
     auto snapshot = New();
-    if (!snapshot->HistoryOrNull()) snapshot->mSharedHistory = History();
     Copy(*this, *snapshot);
     history->Record(turn, std::move(snapshot));
     for (const auto& nest : DistinctNests()) nest->Record(turn);
-    if (HasObservers()) Publish(Previous(), std::move(mTransitions));
-    mTransitions.reset();
+    if (HasObservers()) {
+        Publish(Previous(), TakePending());
+    } else {
+        DropPending();
+    }
 }
 
 void Base::Undo(int turn) {
@@ -70,7 +73,7 @@ void Base::Undo(int turn) {
     Copy(AsRecordable(history.Goto(turn)), *this);
     for (const auto& nest : DistinctNests()) nest->Undo(turn);
     if (HasObservers()) PublishMarker(Next(), UndoTransition::Instance());
-    mTransitions.reset();
+    DropPending();
 }
 
 void Base::Redo(int turn) {
@@ -78,7 +81,7 @@ void Base::Redo(int turn) {
     Copy(AsRecordable(history.Goto(turn)), *this);
     for (const auto& nest : DistinctNests()) nest->Redo(turn);
     if (HasObservers()) PublishMarker(Previous(), RedoTransition::Instance());
-    mTransitions.reset();
+    DropPending();
 }
 
 void Base::Reset(int turn) {
@@ -87,7 +90,7 @@ void Base::Reset(int turn) {
     Copy(AsRecordable(initial), *this);
     history.Record(turn, std::move(initial));
     if (HasObservers()) PublishMarker(Previous(), ResetTransition::Instance());
-    mTransitions.reset();
+    DropPending();
     for (const auto& nest : DistinctNests()) nest->Reset(turn);
 }
 
@@ -105,13 +108,66 @@ Base::HistoryPtr Base::History() const {
 }
 
 void Base::SetHistory(HistoryPtr history) {
+    // Deferred changes show the history of their moment.
+    MakeDeferredTransitionsNow();
     mOwnedHistory = std::move(history);
     mSharedHistory.reset();
 }
 
+namespace {
+// First storage of a pending list: room for a hard drop's row-by-row moves, so that a piece's list
+// does not grow during play.
+constexpr std::size_t kFirstPendingCapacity = 32;
+
+// Holds the place of a deferred change in the pending list until its transition is made. The
+// pointers to it own nothing, so they cost no reference counting.
+class DeferredChange final : public Transition {};
+DeferredChange gDeferredChange;
+
+bool IsDeferred(const TransitionPtr& transition) {
+    return transition.get() == &gDeferredChange;
+}
+}  // namespace
+
 void Base::AddTransition(TransitionPtr transition) {
-    if (!mTransitions) mTransitions = std::make_shared<Transitions>();
-    mTransitions->push_back(std::move(transition));
+    if (mPending.capacity() == 0) mPending.reserve(kFirstPendingCapacity);
+    mPending.push_back(std::move(transition));
+}
+
+void Base::AddDeferredTransition() {
+    if (mPending.capacity() == 0) mPending.reserve(kFirstPendingCapacity);
+    mPending.emplace_back(TransitionPtr(), &gDeferredChange);
+    ++mDeferredCount;
+}
+
+TransitionPtr Base::MakeDeferredTransition(std::size_t) const {
+    throw Host::InvalidOperationError("The object has no deferred changes.");
+}
+
+void Base::MakeDeferredTransitionsNow() {
+    if (mDeferredCount == 0) return;
+    std::size_t k = 0;
+    for (auto& transition : mPending) {
+        if (IsDeferred(transition)) transition = MakeDeferredTransition(k++);
+    }
+    mDeferredCount = 0;
+    ClearDeferredTransitions();
+}
+
+TransitionsPtr Base::TakePending() {
+    if (mPending.empty()) return nullptr;
+    MakeDeferredTransitionsNow();
+    auto published = std::make_shared<const Transitions>(std::make_move_iterator(mPending.begin()),
+                                                         std::make_move_iterator(mPending.end()));
+    mPending.clear();
+    return published;
+}
+
+void Base::DropPending() {
+    mPending.clear();
+    if (mDeferredCount == 0) return;
+    mDeferredCount = 0;
+    ClearDeferredTransitions();
 }
 
 Base::RecordPtr Base::Previous() const {
@@ -136,15 +192,20 @@ std::shared_ptr<Base> Base::Snapshot() const {
 }
 
 void Base::Copy(const RecordableObject<>& source, RecordableObject<>& target) const {
-    if (target.HistoryOrNull()) return;
-    if (source.mOwnedHistory) {
-        target.mSharedHistory = source.mOwnedHistory;
-    } else {
-        target.mSharedHistory = source.mSharedHistory;
-    }
+    if (target.mOwnedHistory || !target.mSharedHistory.expired()) return;
+    target.mSharedHistory = source.SnapshotHistory();
 }
 
-std::vector<std::shared_ptr<Base>> Base::GetNests() const {
+std::weak_ptr<IHistory<Base::RecordPtr>> Base::SnapshotHistory() const {
+    if (mOwnedHistory) return mOwnedHistory;
+    return mSharedHistory;
+}
+
+void Base::ShareHistory(std::weak_ptr<IHistory<RecordPtr>> history) {
+    mSharedHistory = std::move(history);
+}
+
+Nests Base::GetNests() const {
     return {};
 }
 
@@ -164,13 +225,13 @@ IHistory<Base::RecordPtr>& Base::RequireRecord(int turn) const {
     return *history;
 }
 
-std::vector<std::shared_ptr<Base>> Base::DistinctNests() const {
-    auto nests = GetNests();
-    std::vector<std::shared_ptr<Base>> distinct;
-    distinct.reserve(nests.size());
-    for (auto& nest : nests) {
+Nests Base::DistinctNests() const {
+    Nests nests = GetNests();
+    if (nests.empty() || (nests.size() == 1 && *nests.begin())) return nests;
+    Nests distinct;
+    for (const auto& nest : nests) {
         if (!nest || std::find(distinct.begin(), distinct.end(), nest) != distinct.end()) continue;
-        distinct.push_back(std::move(nest));
+        distinct.push_back(nest);
     }
     return distinct;
 }

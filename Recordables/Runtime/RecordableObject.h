@@ -7,8 +7,14 @@
 // GetNests) at the same turn, and then publishes (previous snapshot, current snapshot, collected
 // transitions) to its observers, synchronously and in subscription order, before it returns. So
 // within one record the observers of the nests run before the observers of their owner. Observers
-// only ever see snapshots from the history, never the live object. Undo, Redo and Reset move
+// only ever see snapshots from the history, never the live object, and only as read-only objects:
+// a record cannot be changed through what the history hands out. Undo, Redo and Reset move
 // through the recorded turns and publish the matching marker.
+//
+// A derived class may collect a change without making its transition object at once
+// (AddDeferredTransition): the object is made by MakeDeferredTransition only when the list that
+// holds the change is published, so a record without observers makes none. Observers receive the
+// same list either way.
 //
 // Ownership: the live object owns its history; the history owns the snapshots; a snapshot refers
 // back to the history without owning it (a strong reference would be a cycle), so a snapshot kept
@@ -20,6 +26,9 @@
 // and Reset to a turn without a record throw InvalidOperationError and change nothing (a nest
 // without that record throws once its owner has been restored).
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -37,10 +46,49 @@ namespace Brenn::Recordables {
 template <class TSelf = void>
 class RecordableObject;
 
+// The child recordables of an object, in order; up to two are kept without a heap block, as most
+// objects have none or one.
+class Nests {
+public:
+    using value_type = std::shared_ptr<RecordableObject<>>;
+
+    Nests() = default;
+    Nests(std::initializer_list<value_type> nests) {
+        for (const auto& nest : nests) push_back(nest);
+    }
+    template <class Iterator>
+    Nests(Iterator first, Iterator last) {
+        for (; first != last; ++first) push_back(*first);
+    }
+
+    void push_back(value_type nest) {
+        if (mMore.empty() && mCount < mInline.size()) {
+            mInline[mCount++] = std::move(nest);
+            return;
+        }
+        if (mMore.empty()) {
+            mMore.reserve(mCount * 2);
+            for (auto& held : mInline) mMore.push_back(std::move(held));
+            mCount = 0;
+        }
+        mMore.push_back(std::move(nest));
+    }
+    std::size_t size() const { return mMore.empty() ? mCount : mMore.size(); }
+    bool empty() const { return size() == 0; }
+    const value_type* begin() const { return mMore.empty() ? mInline.data() : mMore.data(); }
+    const value_type* end() const { return begin() + size(); }
+
+private:
+    std::array<value_type, 2> mInline;
+    std::size_t mCount = 0;
+    std::vector<value_type> mMore;
+};
+
 template <>
 class RecordableObject<void> : public virtual IRecordable<> {
 public:
-    using RecordPtr = std::shared_ptr<IRecordable<>>;
+    // A record of the history: a read-only snapshot.
+    using RecordPtr = std::shared_ptr<const IRecordable<>>;
     using HistoryPtr = std::shared_ptr<IHistory<RecordPtr>>;
 
     // What one publication hands the observers.
@@ -104,18 +152,41 @@ protected:
     // when it has none.
     virtual void Copy(const RecordableObject<>& source, RecordableObject<>& target) const;
     // The child recordables, recorded with this object; none by default.
-    virtual std::vector<std::shared_ptr<RecordableObject<>>> GetNests() const;
+    virtual Nests GetNests() const;
+
+    // Appends a change of the derived class to the pending list without making its transition:
+    // if the list is published, MakeDeferredTransition(k) makes it then, k counting the deferred
+    // changes of the list from 0 in the order they were added. Whatever the transition shows must
+    // be kept by the derived class as of the change.
+    void AddDeferredTransition();
+    // The transition of the k-th deferred change of the pending list.
+    virtual TransitionPtr MakeDeferredTransition(std::size_t k) const;
+    // The pending list was published or dropped: the deferred changes are no longer needed.
+    virtual void ClearDeferredTransitions() {}
+    // Makes the transitions of the deferred changes now, keeping the list as it is; for a derived
+    // class whose kept state would no longer show what a change was.
+    void MakeDeferredTransitionsNow();
+
+    // The history that a snapshot taken now shares: this object's (null before the first record).
+    std::weak_ptr<IHistory<RecordPtr>> SnapshotHistory() const;
+    // Makes this object, a blank one from New(), share `history` as a snapshot does.
+    void ShareHistory(std::weak_ptr<IHistory<RecordPtr>> history);
 
 private:
     IHistory<RecordPtr>* HistoryOrNull() const;
     IHistory<RecordPtr>& RequireRecord(int turn) const;
-    std::vector<std::shared_ptr<RecordableObject<>>> DistinctNests() const;
+    Nests DistinctNests() const;
     static const RecordableObject<>& AsRecordable(const RecordPtr& record);
     bool HasObservers() const;
+    TransitionsPtr TakePending();
+    void DropPending();
     void Publish(RecordPtr previous, TransitionsPtr transitions);
     void PublishMarker(RecordPtr previous, TransitionPtr marker);
 
-    std::shared_ptr<Transitions> mTransitions;
+    // The changes since the last record, in order, deferred ones held by a placeholder. Its
+    // storage is kept from one record to the next.
+    std::vector<TransitionPtr> mPending;
+    std::size_t mDeferredCount = 0;
     HistoryPtr mOwnedHistory;                                          // set on the live object
     std::weak_ptr<IHistory<RecordPtr>> mSharedHistory;                 // set on snapshots
     std::optional<Host::Rx::Subject<Publication>> mTransitionSubject;  // made on first Collect

@@ -1,20 +1,13 @@
 #pragma once
 // The marker published by RecordableObject::Redo; it has exactly one instance.
 
-#include <memory>
-
-#include "Recordables/Runtime/ITransition.h"
+#include "Recordables/Runtime/SingletonTransition.h"
 
 namespace Brenn::Recordables {
 
-class RedoTransition final : public Transition {
-public:
-    static const std::shared_ptr<RedoTransition>& Instance() {
-        static const std::shared_ptr<RedoTransition> sInstance(new RedoTransition());
-        return sInstance;
-    }
-
+class RedoTransition final : public SingletonTransition<RedoTransition> {
 private:
+    friend class SingletonTransition<RedoTransition>;
     RedoTransition() = default;
 };
 

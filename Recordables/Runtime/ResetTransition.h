@@ -1,20 +1,13 @@
 #pragma once
 // The marker published by RecordableObject::Reset; it has exactly one instance.
 
-#include <memory>
-
-#include "Recordables/Runtime/ITransition.h"
+#include "Recordables/Runtime/SingletonTransition.h"
 
 namespace Brenn::Recordables {
 
-class ResetTransition final : public Transition {
-public:
-    static const std::shared_ptr<ResetTransition>& Instance() {
-        static const std::shared_ptr<ResetTransition> sInstance(new ResetTransition());
-        return sInstance;
-    }
-
+class ResetTransition final : public SingletonTransition<ResetTransition> {
 private:
+    friend class SingletonTransition<ResetTransition>;
     ResetTransition() = default;
 };
 

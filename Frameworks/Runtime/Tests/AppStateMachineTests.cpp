@@ -4,6 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "Frameworks/Runtime/AppStateMachine.h"
 #include "Frameworks/Runtime/AppStateProvider.h"
 #include "Frameworks/Runtime/Bootstrap.h"
@@ -30,6 +34,7 @@ public:
     explicit RecordingState(std::string name) : name_(std::move(name)) {}
     Host::Task<> Enter() override {
         Journal().push_back(name_ + ".Enter");
+        if (onEnter) onEnter();
         if (gate) co_await gate->GetTask();
         if (failEnter) throw Host::InvalidOperationError(name_ + " cannot start");
         Journal().push_back(name_ + ".Entered");
@@ -40,6 +45,7 @@ public:
     }
     std::shared_ptr<Host::TaskCompletionSource<>> gate;
     bool failEnter = false;
+    std::function<void()> onEnter;
 
 private:
     std::string name_;
@@ -79,6 +85,19 @@ TEST_F(AppStateMachineTest, AStateOnAnIdleMachineIsCurrentAndStackedWhenTheCallR
     EXPECT_EQ(machine.CurrentState(), a);
     EXPECT_THAT(machine.StateStack(), ElementsAre(a));
     EXPECT_THAT(Journal(), ElementsAre("A.Enter", "A.Entered"));
+}
+
+TEST_F(AppStateMachineTest, EachRequestIsStackedOnTopBeforeItsStateIsEntered) {
+    std::vector<std::vector<std::shared_ptr<IAppState>>> seenAtEnter;
+    const auto seeStack = [&] { seenAtEnter.push_back(machine.StateStack()); };
+    a->onEnter = seeStack;
+    b->onEnter = seeStack;
+    machine.EnqueueState(a);
+    machine.EnqueueState(b);
+    machine.EnqueueState(a);
+    using Stack = std::vector<std::shared_ptr<IAppState>>;
+    EXPECT_THAT(seenAtEnter, ElementsAre(Stack{a}, Stack{a, b}, Stack{a, b, a}));
+    EXPECT_THAT(machine.StateStack(), ElementsAre(a, b, a)) << "one state may be stacked twice";
 }
 
 TEST_F(AppStateMachineTest, BackExitsTheTopAndEntersTheStateBelowAgain) {

@@ -34,16 +34,14 @@ protected:
         target.value = source.value;
         target.nests = source.nests;
     }
-    std::vector<std::shared_ptr<RecordableObject<>>> GetNests() const override {
-        return {nests.begin(), nests.end()};
-    }
+    Nests GetNests() const override { return {nests.begin(), nests.end()}; }
 };
 
 // One observer call: who was called and what it received.
 struct Call {
     std::string who;
-    std::shared_ptr<Counter> previous;
-    std::shared_ptr<Counter> current;
+    std::shared_ptr<const Counter> previous;
+    std::shared_ptr<const Counter> current;
     TransitionsPtr transitions;
 
     // The values of the Changed transitions, or "null" for a null list; markers by name.
@@ -67,8 +65,8 @@ inline std::string Call::Describe() const {
 inline Host::Rx::DisposablePtr Observe(Counter& counter, std::vector<Call>& calls,
                                        std::string who) {
     bool first = true;
-    return counter.Collect([&calls, who, first](const std::shared_ptr<Counter>& previous,
-                                                const std::shared_ptr<Counter>& current,
+    return counter.Collect([&calls, who, first](const std::shared_ptr<const Counter>& previous,
+                                                const std::shared_ptr<const Counter>& current,
                                                 const TransitionsPtr& transitions) mutable {
         if (first) {
             first = false;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Host/Core/Errors.h"
+#include "Recordables/Runtime/History.h"
 #include "Recordables/Runtime/Tests/Counter.h"
 
 namespace Brenn::Recordables::Testing {
@@ -72,10 +76,10 @@ TEST(RecordableObject, CollectCallsAtOnceWithTheCurrentSnapshot) {
     auto counter = std::make_shared<Counter>();
     counter->Change(5);
     counter->Record();
-    std::vector<std::shared_ptr<Counter>> currents;
+    std::vector<std::shared_ptr<const Counter>> currents;
     int calls = 0;
-    auto subscription = counter->Collect([&](const std::shared_ptr<Counter>& previous,
-                                             const std::shared_ptr<Counter>& current,
+    auto subscription = counter->Collect([&](const std::shared_ptr<const Counter>& previous,
+                                             const std::shared_ptr<const Counter>& current,
                                              const TransitionsPtr& transitions) {
         ++calls;
         if (calls == 1) {
@@ -98,19 +102,23 @@ TEST(RecordableObject, ObserversRunInSubscriptionOrderAndNestsBeforeTheirOwner) 
     auto owner = std::make_shared<Counter>("owner");
     auto child = std::make_shared<Counter>("child");
     auto grandchild = std::make_shared<Counter>("grandchild");
+    auto sibling = std::make_shared<Counter>("sibling");
     child->nests = {grandchild};
-    owner->nests = {child, nullptr, child};
+    owner->nests = {child, nullptr, child, sibling, sibling};
     owner->Record();
 
     std::vector<Call> calls;
     std::vector<Host::Rx::DisposablePtr> subscriptions = {
-        Observe(*owner, calls, "owner 1"), Observe(*child, calls, "child"),
-        Observe(*grandchild, calls, "grandchild"), Observe(*owner, calls, "owner 2")};
+        Observe(*owner, calls, "owner 1"), Observe(*sibling, calls, "sibling"),
+        Observe(*child, calls, "child"), Observe(*grandchild, calls, "grandchild"),
+        Observe(*owner, calls, "owner 2")};
     owner->Record();
 
     std::vector<std::string> order;
     for (const auto& call : calls) order.push_back(call.who);
-    EXPECT_EQ(order, (std::vector<std::string>{"grandchild", "child", "owner 1", "owner 2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"grandchild", "child", "sibling", "owner 1", "owner 2"}));
+    EXPECT_EQ(sibling->History()->Turn(), 1);
     EXPECT_EQ(child->History()->Turn(), 1);
     EXPECT_EQ(grandchild->History()->Turn(), 1);
 }
@@ -155,7 +163,7 @@ TEST(RecordableObject, PreviousCurrentAndNextLookUpNeighbouringTurnNumbers) {
         counter->Record();
     }
     const auto value = [](const RecordableObject<>::RecordPtr& record) {
-        return std::dynamic_pointer_cast<Counter>(record)->value;
+        return std::dynamic_pointer_cast<const Counter>(record)->value;
     };
     counter->History()->Goto(1);
     EXPECT_EQ(value(counter->Previous()), 0);
@@ -177,12 +185,12 @@ TEST(RecordableObject, SnapshotsCopyTheStateAndShareTheHistory) {
 }
 
 TEST(RecordableObject, ASnapshotKeptPastItsObjectReadsNoHistory) {
-    std::shared_ptr<Counter> kept;
+    std::shared_ptr<const Counter> kept;
     {
         auto counter = std::make_shared<Counter>();
         counter->Change(1);
         counter->Record();
-        kept = std::dynamic_pointer_cast<Counter>(counter->Current());
+        kept = std::dynamic_pointer_cast<const Counter>(counter->Current());
     }
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->value, 1);
@@ -213,7 +221,7 @@ TEST(RecordableObject, SnapshotsOfASubclassGoThroughTheTypedCopy) {
     auto square = std::make_shared<Square>();
     square->sides = 4;
     square->Record();
-    auto snapshot = std::dynamic_pointer_cast<Square>(square->Current());
+    auto snapshot = std::dynamic_pointer_cast<const Square>(square->Current());
     ASSERT_NE(snapshot, nullptr);
     EXPECT_EQ(snapshot->sides, 4);
     EXPECT_EQ(square->Snapshot()->sides, 4);
@@ -228,11 +236,89 @@ TEST(RecordableObject, CollectingAsAnotherTypeIsAnInvalidCast) {
     auto subscription =
         counter->Collect<IRecordable<>>([&](const auto&, const auto& current, const auto&) {
             ++calls;
-            EXPECT_NE(std::dynamic_pointer_cast<Counter>(current), nullptr);
+            EXPECT_NE(std::dynamic_pointer_cast<const Counter>(current), nullptr);
         });
     counter->Record();
     EXPECT_EQ(calls, 2);
 }
+
+// A recordable whose changes keep only their value; their transitions are made on publication.
+class Deferring final : public RecordableObject<Deferring> {
+public:
+    void Change(int v) {
+        value = v;
+        kept.push_back(v);
+        AddDeferredTransition();
+    }
+    void ChangeNow(int v) {
+        value = v;
+        AddTransition(std::make_shared<Counter::Changed>(v));
+    }
+
+    int value = 0;
+    std::vector<int> kept;
+    mutable int made = 0;
+
+protected:
+    std::shared_ptr<Deferring> NewGeneric() const override { return std::make_shared<Deferring>(); }
+    void Copy(const Deferring& source, Deferring& target) const override {
+        target.value = source.value;
+    }
+    TransitionPtr MakeDeferredTransition(std::size_t k) const override {
+        ++made;
+        return std::make_shared<Counter::Changed>(kept[k]);
+    }
+    void ClearDeferredTransitions() override { kept.clear(); }
+};
+
+std::string ChangedValues(const TransitionsPtr& transitions) {
+    Call call{"", nullptr, nullptr, transitions};
+    return call.Describe();
+}
+
+TEST(RecordableObject, DeferredChangesAreMadeOnlyWhenTheirListIsPublished) {
+    auto object = std::make_shared<Deferring>();
+    object->Change(1);
+    object->Record();
+    EXPECT_EQ(object->made, 0) << "nobody observes the first record";
+    EXPECT_TRUE(object->kept.empty());
+
+    std::vector<std::string> published;
+    auto subscription = object->Collect([&](const auto&, const auto&, const TransitionsPtr& t) {
+        published.push_back(ChangedValues(t));
+    });
+    object->Change(2);
+    object->ChangeNow(3);
+    object->AddTransition(nullptr);  // added whole, though empty: no deferred change
+    object->Change(4);
+    object->Record();
+    EXPECT_EQ(object->made, 2);
+    object->Record();
+    object->Change(5);
+    object->Undo();
+    EXPECT_EQ(object->made, 2) << "an undo drops the pending changes unmade";
+    EXPECT_EQ(published, (std::vector<std::string>{"null", "2,3,marker,4", "null", "marker"}));
+}
+
+TEST(RecordableObject, DeferredChangesAreMadeBeforeTheHistoryIsReplaced) {
+    auto object = std::make_shared<Deferring>();
+    object->Record();
+    std::vector<std::string> published;
+    auto subscription = object->Collect([&](const auto&, const auto&, const TransitionsPtr& t) {
+        published.push_back(ChangedValues(t));
+    });
+    object->Change(6);
+    object->SetHistory(std::make_shared<History<RecordableObject<>::RecordPtr>>());
+    EXPECT_EQ(object->made, 1);
+    object->Change(7);
+    object->Record();
+    EXPECT_EQ(object->made, 2);
+    EXPECT_EQ(published.back(), "6,7");
+}
+
+static_assert(std::is_same_v<decltype(std::declval<const Counter&>().Current()),
+                             std::shared_ptr<const IRecordable<>>>,
+              "the history hands out read-only records");
 
 }  // namespace
 }  // namespace Brenn::Recordables::Testing

@@ -20,7 +20,7 @@ protected:
         for (int turn = 0; turn < 3; ++turn) {
             counter->Change(10 + turn);
             counter->Record();
-            snapshots.push_back(std::dynamic_pointer_cast<Counter>(counter->Current()));
+            snapshots.push_back(std::dynamic_pointer_cast<const Counter>(counter->Current()));
         }
         subscription = Observe(*counter, calls, "counter");
     }
@@ -30,7 +30,7 @@ protected:
     }
 
     std::shared_ptr<Counter> counter = std::make_shared<Counter>();
-    std::vector<std::shared_ptr<Counter>> snapshots;
+    std::vector<std::shared_ptr<const Counter>> snapshots;
     std::vector<Call> calls;
     Host::Rx::DisposablePtr subscription;
 };
@@ -60,7 +60,7 @@ TEST_F(UndoRedoReset, RecordingAfterAnUndoReplacesTheLaterTurns) {
     counter->Record();
     EXPECT_EQ(counter->History()->Turn(), 2);
     EXPECT_NE(counter->Current(), snapshots[2]);
-    EXPECT_EQ(std::dynamic_pointer_cast<Counter>(counter->Current())->value, 99);
+    EXPECT_EQ(std::dynamic_pointer_cast<const Counter>(counter->Current())->value, 99);
     EXPECT_FALSE(counter->Redoable());
     EXPECT_EQ(calls.back().previous, snapshots[1]);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "Commons/Runtime/Log.h"
 #include "Scripts/Utils/PolyominoUtil.h"
@@ -16,6 +17,14 @@ using Host::Vector2Int;
 namespace {
 constexpr int kQueueCapacity = 2;
 constexpr Vector2Int kDown{0, -1};
+
+// The all-empty grid of `size`, shared by the blank boards that snapshots are copied into.
+std::shared_ptr<const Host::Array2D<int>> EmptyGrid(Vector2Int size) {
+    thread_local std::shared_ptr<const Host::Array2D<int>> sGrid;
+    if (!sGrid || sGrid->GetLength(0) != size.x || sGrid->GetLength(1) != size.y)
+        sGrid = std::make_shared<const Host::Array2D<int>>(size.x, size.y);
+    return sGrid;
+}
 }  // namespace
 
 Board::Board() : Board(Vector2Int{10, 20}) {}
@@ -24,6 +33,9 @@ Board::Board(int width, int height) : Board(Vector2Int{width, height}) {}
 
 Board::Board(Vector2Int size)
     : _nextPolyominos(kQueueCapacity), mSize(size), _grid(size.x, size.y) {}
+
+Board::Board(Vector2Int size, BlankTag)
+    : _nextPolyominos(kQueueCapacity), mSize(size), mSharedGrid(EmptyGrid(size)) {}
 
 Board::Board(const Board& other)
     : Brenn::Recordables::RecordableObject<Board>(),
@@ -35,18 +47,30 @@ Board::Board(const Board& other)
 
 // --- recording -------------------------------------------------------------------------------
 
-std::vector<std::shared_ptr<Brenn::Recordables::RecordableObject<>>> Board::GetNests() const {
+Brenn::Recordables::Nests Board::GetNests() const {
     if (!_current) return {};
     return {_current};
 }
 
 std::shared_ptr<Board> Board::NewGeneric() const {
-    return std::make_shared<Board>(mSize);
+    return std::make_shared<Board>(mSize, BlankTag{});
 }
 
 void Board::Copy(const Board& source, Board& target) const {
     target._current = source._current;
-    target._grid = source._grid;
+    SharedGrid grid = source.mSharedGrid;
+    if (!grid) {
+        if (!source.mRecordedGrid)
+            source.mRecordedGrid = std::make_shared<const Host::Array2D<int>>(source._grid);
+        grid = source.mRecordedGrid;
+    }
+    if (target.mSharedGrid) {
+        target.mSharedGrid = std::move(grid);
+    } else {
+        // A board with a grid of its own keeps it (restored in place) and matches `grid` now.
+        target._grid = *grid;
+        target.mRecordedGrid = std::move(grid);
+    }
     target._nextPolyominos.Clear();
     for (const auto& polyomino : source._nextPolyominos) target._nextPolyominos.Enqueue(polyomino);
     target.mTotalLinesCleared = source.mTotalLinesCleared;
@@ -164,8 +188,10 @@ bool Board::MoveOnce(Vector2Int direction) {
 bool Board::MoveInternal(int steps) {
     if (!_current) return false;
     const Vector2Int direction = steps > 0 ? Vector2Int{1, 0} : Vector2Int{-1, 0};
+    // In a wider type: the magnitude of the smallest int is not an int.
+    const long long count = steps > 0 ? steps : -static_cast<long long>(steps);
     bool moved = false;
-    for (int i = 0; i < std::abs(steps); ++i) {
+    for (long long i = 0; i < count; ++i) {
         if (!MoveOnce(direction)) break;
         moved = true;
     }
@@ -173,7 +199,9 @@ bool Board::MoveInternal(int steps) {
 }
 
 bool Board::RotateOnce(int times) {
-    Log::N(fmt::format("Rotate: {0}", times));
+    char line[32];
+    const auto written = fmt::format_to_n(line, sizeof line, "Rotate: {0}", times);
+    Log::N(std::string_view(line, written.size));
     const auto& shape = _current->GetRotatedShape(times);
     Vector2Int offset{0, 0};
     if (!CanPlacePolyomino(shape, _current->Pos(), true)) {
@@ -194,6 +222,7 @@ bool Board::CanPlacePolyomino(const Commons::Shape& shape, Vector2Int pos,
                               bool overflowable) const {
     const int rows = shape.GetLength(0);
     const int columns = shape.GetLength(1);
+    const auto& grid = Grid();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
             if (shape(i, j) == 0) continue;
@@ -204,7 +233,7 @@ bool Board::CanPlacePolyomino(const Commons::Shape& shape, Vector2Int pos,
                 if (!overflowable) return false;
                 continue;
             }
-            if (_grid(x, y) != 0) return false;
+            if (grid(x, y) != 0) return false;
         }
     }
     return true;
@@ -214,12 +243,20 @@ Vector2Int Board::GetWallKickOffset(const Commons::Shape& shape, Vector2Int base
                                     Vector2Int kickRange) const {
     const int left = kickRange.x;
     const int right = kickRange.y;
-    Log::N(fmt::format("Column difference: left={0}, right={1}", left, right));
+    char line[64];
+    const auto written =
+        fmt::format_to_n(line, sizeof line, "Column difference: left={0}, right={1}", left, right);
+    Log::N(std::string_view(line, written.size));
     if (CanPlacePolyomino(shape, basePos, true)) return {0, 0};
-    const int reach = std::max(std::abs(left), right);
+    // Past the board's width on either side of basePos no cell can fit, so the search stops
+    // there; distances are counted in a wider type, as |left| of the smallest int is not an int.
+    const long long leftReach = -static_cast<long long>(left);
+    const long long beyond = static_cast<long long>(mSize.x) + shape.GetLength(1) +
+                             std::abs(static_cast<long long>(basePos.x));
+    const long long reach = std::min(std::max(leftReach, static_cast<long long>(right)), beyond);
     for (int i = 1; i <= reach; ++i) {
         if (right >= i && CanPlacePolyomino(shape, basePos + Vector2Int{i, 0}, true)) return {i, 0};
-        if (std::abs(left) >= i && CanPlacePolyomino(shape, basePos + Vector2Int{-i, 0}, true))
+        if (leftReach >= i && CanPlacePolyomino(shape, basePos + Vector2Int{-i, 0}, true))
             return {-i, 0};
     }
     return {0, 0};
@@ -235,13 +272,14 @@ bool Board::LandPolyomino() {
         return false;
     }
     const int scheme = _current->Scheme();
+    auto& grid = WritableGrid();
     for (int i = 0; i < shape.GetLength(0); ++i) {
         for (int j = 0; j < shape.GetLength(1); ++j) {
             const int flavor = shape(i, j);
-            if (flavor != 0) _grid(pos.x + j, pos.y - i) = EncodeSchemeAndFlavor(scheme, flavor);
+            if (flavor != 0) grid(pos.x + j, pos.y - i) = EncodeSchemeAndFlavor(scheme, flavor);
         }
     }
-    _current->SetIsLanded(true);
+    _current->Landed();
     AddTransition(LandTransition::Instance());
     return true;
 }
@@ -250,28 +288,23 @@ void Board::ClearFilledLines() {
     if (!_current) return;
     const auto& shape = _current->ReadonlyShape();
     const Vector2Int pos = _current->Pos();
-    std::vector<int> rows;
-    for (int i = 0; i < shape.GetLength(0); ++i) {
-        for (int j = 0; j < shape.GetLength(1); ++j) {
-            const int y = pos.y - i;
-            if (shape(i, j) != 0 && y >= 0 && y < mSize.y &&
-                std::find(rows.begin(), rows.end(), y) == rows.end()) {
-                rows.push_back(y);
-            }
-        }
-    }
-    std::sort(rows.begin(), rows.end());
-
+    // Grid row i lies on board row pos.y - i, so going down the grid visits the covered rows from
+    // the highest to the lowest, each once; clearing a row moves only the rows above it.
     std::vector<int> cleared;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        const int y = *it;
+    for (int i = 0; i < shape.GetLength(0); ++i) {
+        const int y = pos.y - i;
+        if (y < 0 || y >= mSize.y) continue;
+        bool covered = false;
+        for (int j = 0; j < shape.GetLength(1) && !covered; ++j) covered = shape(i, j) != 0;
+        if (!covered) continue;
         bool full = true;
-        for (int x = 0; x < mSize.x && full; ++x) full = _grid(x, y) != 0;
+        for (int x = 0; x < mSize.x && full; ++x) full = Grid()(x, y) != 0;
         if (!full) continue;
+        auto& grid = WritableGrid();
         for (int r = y; r < mSize.y - 1; ++r) {
-            for (int x = 0; x < mSize.x; ++x) _grid(x, r) = _grid(x, r + 1);
+            for (int x = 0; x < mSize.x; ++x) grid(x, r) = grid(x, r + 1);
         }
-        for (int x = 0; x < mSize.x; ++x) _grid(x, mSize.y - 1) = 0;
+        for (int x = 0; x < mSize.x; ++x) grid(x, mSize.y - 1) = 0;
         cleared.push_back(y);
     }
     if (cleared.empty()) return;
@@ -288,6 +321,15 @@ Vector2Int Board::GetGhostPos() const {
     Vector2Int pos = _current->Pos();
     while (CanPlacePolyomino(shape, pos + kDown, true)) pos += kDown;
     return pos;
+}
+
+Host::Array2D<int>& Board::WritableGrid() {
+    if (mSharedGrid) {
+        _grid = *mSharedGrid;
+        mSharedGrid.reset();
+    }
+    mRecordedGrid.reset();
+    return _grid;
 }
 
 void Board::AddPolyomino(const PolyominoPtr& polyomino, Vector2Int pos) {

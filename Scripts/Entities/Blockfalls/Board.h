@@ -13,8 +13,9 @@
 //
 // A board snapshot has its own grid, counters and flags as of its turn, but its falling piece and
 // queued pieces are the live piece objects: a piece's state at a turn is in the piece's own
-// snapshots. Boards are made with std::make_shared (pieces refer back to their board). Main thread
-// only.
+// snapshots. Snapshots are read-only, so the snapshots of turns that left the grid as it was share
+// one copy of it. Boards are made with std::make_shared (pieces refer back to their board). Main
+// thread only.
 
 #include <memory>
 #include <vector>
@@ -32,9 +33,12 @@ namespace Entities::Blockfalls {
 class Board final : public Brenn::Recordables::RecordableObject<Board>,
                     public IBoardInputs,
                     public std::enable_shared_from_this<Board> {
+    struct BlankTag {};
+
 public:
     using PolyominoPtr = std::shared_ptr<Polyomino>;
-    using Queue = CircularQueue<PolyominoPtr>;
+    // The two pieces waiting to fall, held inside the board (and each snapshot) itself.
+    using Queue = CircularQueue<PolyominoPtr, 2>;
     template <class T>
     using Marker = Brenn::Recordables::SingletonTransition<T>;
 
@@ -92,11 +96,13 @@ public:
     explicit Board(Host::Vector2Int size);
     // A new empty board of other's size; nothing else is taken over.
     explicit Board(const Board& other);
+    // The blank board that a snapshot is copied into: its grid is the shared all-empty one.
+    Board(Host::Vector2Int size, BlankTag);
     Board& operator=(const Board&) = delete;
 
     // (width, height).
     Host::Vector2Int Size() const { return mSize; }
-    const Host::Array2D<int>& Grid() const { return _grid; }
+    const Host::Array2D<int>& Grid() const { return mSharedGrid ? *mSharedGrid : _grid; }
     // The pieces waiting to fall; index 0 is the next one.
     const Queue& NextPolyominos() const { return _nextPolyominos; }
     // The falling piece; after landing the landed piece until the next step; after the game ended
@@ -117,7 +123,8 @@ public:
     // clears full rows, or (no piece yet, or a landed one) spawns the next piece centred with its
     // top grid row just above the board. Records a turn unless the game is over.
     void Step() override;
-    // Moves trans.x columns, then turns trans.y states from there (one kick search).
+    // Moves trans.x columns, then turns trans.y states from there (one kick search). Any int is
+    // accepted: a count beyond the board's width moves to the wall.
     bool Transform(Host::Vector2Int trans) override;
     bool Move(int steps) override;
     bool Rotate(int times) override;
@@ -149,7 +156,7 @@ public:
     void RemovePolyomino(const PolyominoPtr& polyomino);
 
 protected:
-    std::vector<std::shared_ptr<Brenn::Recordables::RecordableObject<>>> GetNests() const override;
+    Brenn::Recordables::Nests GetNests() const override;
     std::shared_ptr<Board> NewGeneric() const override;
     void Copy(const Board& source, Board& target) const override;
 
@@ -162,10 +169,20 @@ private:
     bool MoveInternal(int steps);
     bool RotateOnce(int times);
     bool RotateInternal(int times);
+    // The grid, to be written: a shared grid is copied first, and the copy that the last snapshot
+    // took no longer matches.
+    Host::Array2D<int>& WritableGrid();
+
+    using SharedGrid = std::shared_ptr<const Host::Array2D<int>>;
 
     Queue _nextPolyominos;
     Host::Vector2Int mSize;
+    // The grid is _grid, unless mSharedGrid holds it (a snapshot's grid, never written: the board
+    // copies it into _grid first). While _grid is unchanged since the last snapshot, mRecordedGrid
+    // is that snapshot's copy, for the next snapshot to share.
     Host::Array2D<int> _grid;
+    SharedGrid mSharedGrid;
+    mutable SharedGrid mRecordedGrid;
     PolyominoPtr _current;
     int mTotalLinesCleared = 0;
     bool mIsGameOver = false;

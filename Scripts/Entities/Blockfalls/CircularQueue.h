@@ -1,8 +1,10 @@
 #pragma once
 // CircularQueue<T>: a fixed-capacity ring buffer. Enqueuing into a full queue pushes the oldest
 // item out and returns it. Logical index 0 is the oldest item (the next to come out), Count() - 1
-// the newest. Slots outside the live range keep whatever they last held. Not thread-safe.
+// the newest. Slots outside the live range keep whatever they last held. A capacity up to
+// InlineCapacity is held inside the queue itself, with no heap block. Not thread-safe.
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <span>
@@ -12,13 +14,16 @@
 
 namespace Entities::Blockfalls {
 
-template <class T>
+template <class T, std::size_t InlineCapacity = 0>
 class CircularQueue {
 public:
     // Capacity <= 0 is an ArgumentOutOfRangeError for "capacity".
-    explicit CircularQueue(int capacity) : _items(CheckedCapacity(capacity)) {}
+    explicit CircularQueue(int capacity) : _capacity(CheckedCapacity(capacity)) {
+        if (static_cast<std::size_t>(_capacity) > InlineCapacity)
+            _heapItems.resize(static_cast<std::size_t>(_capacity));
+    }
 
-    int Capacity() const { return static_cast<int>(_items.size()); }
+    int Capacity() const { return _capacity; }
     int Count() const { return _count; }
     bool IsEmpty() const { return _count == 0; }
     bool IsFull() const { return _count == Capacity(); }
@@ -26,13 +31,14 @@ public:
     // Appends `item` as the newest; when the queue was full, the oldest item is pushed out and
     // returned, else a default T.
     T Enqueue(T item) {
+        auto items = Items();
         if (!IsFull()) {
-            _items[Slot(_count)] = std::move(item);
+            items[Slot(_count)] = std::move(item);
             ++_count;
             return T{};
         }
-        T oldest = std::move(_items[Slot(0)]);
-        _items[Slot(0)] = std::move(item);
+        T oldest = std::move(items[Slot(0)]);
+        items[Slot(0)] = std::move(item);
         _startIndex = (_startIndex + 1) % Capacity();
         return oldest;
     }
@@ -45,14 +51,14 @@ public:
     // The oldest item, taken out; an empty queue is an InvalidOperationError.
     T Dequeue() {
         ThrowIfEmpty();
-        T oldest = _items[Slot(0)];
+        T oldest = Items()[Slot(0)];
         _startIndex = (_startIndex + 1) % Capacity();
         --_count;
         return oldest;
     }
     const T& Peek() const {
         ThrowIfEmpty();
-        return _items[Slot(0)];
+        return Items()[Slot(0)];
     }
     // Empties the queue; the slots keep their contents.
     void Clear() {
@@ -70,7 +76,7 @@ public:
     const T& operator[](int index) const {
         if (index < 0 || index >= _count)
             throw Host::ArgumentOutOfRangeError("index", "Index is out of range");
-        return _items[Slot(index)];
+        return Items()[Slot(index)];
     }
 
     // Writes the items oldest first to array[index], array[index + 1], ...
@@ -80,7 +86,7 @@ public:
             throw Host::ArgumentError("Destination array is not large enough");
         }
         for (int k = 0; k < _count; ++k)
-            array[static_cast<std::size_t>(index + k)] = _items[Slot(k)];
+            array[static_cast<std::size_t>(index + k)] = Items()[Slot(k)];
     }
 
     // Iterates oldest to newest, reading the queue's live count at each step.
@@ -119,10 +125,10 @@ public:
     Iterator end() const { return Iterator(); }
 
 private:
-    static std::size_t CheckedCapacity(int capacity) {
+    static int CheckedCapacity(int capacity) {
         if (capacity <= 0)
             throw Host::ArgumentOutOfRangeError("capacity", "Capacity must be greater than 0");
-        return static_cast<std::size_t>(capacity);
+        return capacity;
     }
     void ThrowIfEmpty() const {
         if (_count == 0) throw Host::InvalidOperationError("Queue is empty");
@@ -131,7 +137,13 @@ private:
         return static_cast<std::size_t>((_startIndex + index) % Capacity());
     }
 
-    std::vector<T> _items;
+    // The slots, inline or on the heap; found anew on every access, so copies stay correct.
+    T* Items() { return _heapItems.empty() ? _inlineItems.data() : _heapItems.data(); }
+    const T* Items() const { return _heapItems.empty() ? _inlineItems.data() : _heapItems.data(); }
+
+    std::array<T, InlineCapacity> _inlineItems{};
+    std::vector<T> _heapItems;
+    int _capacity;
     int _startIndex = 0;
     int _count = 0;
 };

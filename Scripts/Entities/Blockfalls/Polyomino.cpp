@@ -16,6 +16,12 @@ Polyomino::Polyomino(const Polyomino& other)
       mBoard(other.mBoard),
       mPolyominoData(other.mPolyominoData) {}
 
+Polyomino::Polyomino(const Polyomino& other, std::weak_ptr<Entities::Blockfalls::Board> board,
+                     ChangeTag)
+    : Brenn::Recordables::RecordableObject<Polyomino>(),
+      mBoard(std::move(board)),
+      mPolyominoData(other.mPolyominoData) {}
+
 void Polyomino::SetRotateTimes(int value) {
     mRotateTimes = Normalised(value);
 }
@@ -29,27 +35,85 @@ void Polyomino::Added(const std::shared_ptr<Entities::Blockfalls::Board>& board,
                       Host::Vector2Int pos) {
     mBoard = board;
     mPos = pos;
-    AddTransition(std::make_shared<AddedTransition>(Snapshot()));
+    AddChange(ChangeKind::Added);
 }
 
 void Polyomino::Removed() {
     mBoard.reset();
-    AddTransition(std::make_shared<RemovedTransition>(Snapshot()));
+    AddChange(ChangeKind::Removed);
 }
 
 void Polyomino::Moved(Host::Vector2Int offset) {
     mPos += offset;
-    AddTransition(std::make_shared<MovedTransition>(Snapshot()));
+    AddChange(ChangeKind::Moved);
 }
 
 void Polyomino::Rotated(int times, Host::Vector2Int offset) {
     mPos += offset;
-    SetRotateTimes(mRotateTimes + times);
-    AddTransition(std::make_shared<RotatedTransition>(Snapshot()));
+    SetRotateTimes(mRotateTimes + Normalised(times));
+    AddChange(ChangeKind::Rotated);
+}
+
+namespace {
+// Room for a hard drop's moves from above the board, so that a piece's list does not grow in play.
+constexpr std::size_t kFirstChangesCapacity = 32;
+}  // namespace
+
+void Polyomino::AddChange(ChangeKind kind) {
+    if (!mPendingChanges) {
+        mPendingChanges = std::make_unique<PendingChanges>();
+        mPendingChanges->changes.reserve(kFirstChangesCapacity);
+    }
+    auto& pending = *mPendingChanges;
+    if (pending.changes.empty()) {
+        pending.boards.clear();
+        pending.boards.push_back(kind == ChangeKind::Added || kind == ChangeKind::Removed
+                                     ? std::weak_ptr<Entities::Blockfalls::Board>()
+                                     : mBoard);
+        pending.history = SnapshotHistory();
+    }
+    if (kind == ChangeKind::Added || kind == ChangeKind::Removed) pending.boards.push_back(mBoard);
+    pending.changes.push_back(Change{mPos, static_cast<std::uint16_t>(pending.boards.size() - 1),
+                                     kind, static_cast<std::uint8_t>(mRotateTimes), mIsLanded});
+    AddDeferredTransition();
+}
+
+Brenn::Recordables::TransitionPtr Polyomino::MakeDeferredTransition(std::size_t k) const {
+    const auto& pending = *mPendingChanges;
+    const Change& change = pending.changes[k];
+    // As Snapshot() would have made it at the change: NewGeneric, then Copy.
+    const auto& board = pending.boards[change.board];
+    std::shared_ptr<SnapshotTransition> transition;
+    switch (change.kind) {
+        case ChangeKind::Added:
+            transition = std::make_shared<AddedTransition>(*this, board, ChangeTag{});
+            break;
+        case ChangeKind::Removed:
+            transition = std::make_shared<RemovedTransition>(*this, board, ChangeTag{});
+            break;
+        case ChangeKind::Moved:
+            transition = std::make_shared<MovedTransition>(*this, board, ChangeTag{});
+            break;
+        case ChangeKind::Rotated:
+            transition = std::make_shared<RotatedTransition>(*this, board, ChangeTag{});
+            break;
+    }
+    Polyomino& snapshot = transition->mSnapshot;
+    snapshot.ShareHistory(pending.history);
+    snapshot.mPos = change.pos;
+    snapshot.mRotateTimes = change.rotateTimes;
+    snapshot.mIsLanded = change.landed;
+    return transition;
+}
+
+void Polyomino::ClearDeferredTransitions() {
+    if (mPendingChanges) mPendingChanges->changes.clear();
 }
 
 const Commons::Shape& Polyomino::GetRotatedShape(int times) const {
-    return (*mPolyominoData.Shapes())[static_cast<std::size_t>(Normalised(mRotateTimes + times))];
+    // Reduced before the sum, so that no turn count overflows.
+    return (*mPolyominoData
+                 .Shapes())[static_cast<std::size_t>(Normalised(mRotateTimes + Normalised(times)))];
 }
 
 Host::Vector2Int Polyomino::GetWallKickRange(int times) const {

@@ -55,6 +55,28 @@ TEST(BoardCommands, EachExecutesItsBoardOperation) {
     }
 }
 
+TEST(BoardCommands, ATransformMovesByItsColumnsAndTurnsByItsQuarterTurns) {
+    struct Case {
+        Host::Vector2Int transformation;
+        Host::Vector2Int pos;
+        int rotateTimes;
+    };
+    const Case cases[] = {
+        {{-3, 0}, {1, 15}, 0},
+        {{2, 0}, {6, 15}, 0},
+        {{2, 1}, {6, 15}, 1},
+        {{0, -1}, {4, 15}, 3},
+    };
+    for (const auto& c : cases) {
+        auto t = Piece(3);
+        auto board = PreparedBoard(t, {4, 15}, {Piece(4), Piece(5)});
+        TransformCommand(board, c.transformation).Execute();
+        EXPECT_EQ(t->Pos(), c.pos) << c.transformation.x << ", " << c.transformation.y;
+        EXPECT_EQ(t->RotateTimes(), c.rotateTimes)
+            << c.transformation.x << ", " << c.transformation.y;
+    }
+}
+
 TEST(BoardCommands, AStoredDropRunsEachTimeItIsExecuted) {
     auto square = Piece(2);
     auto board = PreparedBoard(square, {4, 20}, {Piece(4), Piece(5)});

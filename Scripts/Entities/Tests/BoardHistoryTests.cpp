@@ -18,8 +18,8 @@ using Host::Vector2Int;
 
 struct Publication {
     std::string who;
-    std::shared_ptr<Brenn::Recordables::IRecordable<>> previous;
-    std::shared_ptr<Brenn::Recordables::IRecordable<>> current;
+    std::shared_ptr<const Brenn::Recordables::IRecordable<>> previous;
+    std::shared_ptr<const Brenn::Recordables::IRecordable<>> current;
     TransitionsPtr transitions;
 };
 
@@ -33,9 +33,9 @@ protected:
         board->Step();
         board->Move(2);
         for (int turn = 0; turn <= 3; ++turn)
-            boards.push_back(std::dynamic_pointer_cast<Board>(board->History()->Get(turn)));
+            boards.push_back(std::dynamic_pointer_cast<const Board>(board->History()->Get(turn)));
         for (int turn = 1; turn <= 3; ++turn)
-            pieces.push_back(std::dynamic_pointer_cast<Polyomino>(t->History()->Get(turn)));
+            pieces.push_back(std::dynamic_pointer_cast<const Polyomino>(t->History()->Get(turn)));
         subscriptions.push_back(t->Collect<Brenn::Recordables::IRecordable<>>(
             [this](const auto& p, const auto& c, const auto& tr) {
                 published.push_back({"piece", p, c, tr});
@@ -53,8 +53,8 @@ protected:
 
     PolyominoPtr t = Piece(3);
     std::shared_ptr<Board> board;
-    std::vector<std::shared_ptr<Board>> boards;      // by turn 0 to 3
-    std::vector<std::shared_ptr<Polyomino>> pieces;  // by turn 1 to 3
+    std::vector<std::shared_ptr<const Board>> boards;      // by turn 0 to 3
+    std::vector<std::shared_ptr<const Polyomino>> pieces;  // by turn 1 to 3
     std::vector<Publication> published;
     std::vector<Host::Rx::DisposablePtr> subscriptions;
 };

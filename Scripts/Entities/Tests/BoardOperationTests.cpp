@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,7 +217,7 @@ TEST_F(BoardOperations, ASwappedOutPieceKeepsItsStateAndReturnsThroughTheSpawn) 
     board->HardDrop();
 
     TransitionsPtr published;
-    std::shared_ptr<Polyomino> previous = std::make_shared<Polyomino>(t->Data(), 0);
+    std::shared_ptr<const Polyomino> previous = std::make_shared<Polyomino>(t->Data(), 0);
     auto pieceSubscription = t->Collect([&](const auto& p, const auto&, const TransitionsPtr& tr) {
         previous = p;
         published = tr;
@@ -226,6 +228,90 @@ TEST_F(BoardOperations, ASwappedOutPieceKeepsItsStateAndReturnsThroughTheSpawn) 
     EXPECT_EQ(t->Pos(), (Vector2Int{4, 20}));
     EXPECT_EQ(Names(published), "Removed, Added");
     EXPECT_EQ(previous, nullptr);
+    // Each snapshot shows the piece as it was at its change, two records apart.
+    const auto snapshotOf = [&](std::size_t k) {
+        return std::dynamic_pointer_cast<Polyomino::SnapshotTransition>((*published)[k])
+            ->Snapshot();
+    };
+    EXPECT_EQ(snapshotOf(0)->Board(), nullptr);
+    EXPECT_EQ(snapshotOf(0)->Pos(), (Vector2Int{4, 15}));
+    EXPECT_EQ(snapshotOf(0)->RotateTimes(), 2);
+    EXPECT_EQ(snapshotOf(1)->Board(), board);
+    EXPECT_EQ(snapshotOf(1)->Pos(), (Vector2Int{4, 20}));
+    EXPECT_EQ(snapshotOf(1)->History(), t->History());
+}
+
+// Counts at the int limits: a column count beyond the board moves to the wall, a turn count turns
+// by its remainder (a kick included). The T piece starts in state 3 (.4./13./.2.) at (4, 15) of an
+// empty board.
+TEST(BoardLimits, CountsAtTheIntLimitsMoveToTheWallAndTurnByTheirRemainder) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        std::function<bool(Board&)> operation;
+        Vector2Int pos;
+        int rotateTimes;
+        std::string pieceTransitions;
+        std::string boardTransitions;
+    };
+    using Operation = std::function<bool(Board&)>;
+    const auto move = [](int steps) -> Operation {
+        return [=](Board& b) { return b.Move(steps); };
+    };
+    const auto rotate = [](int times) -> Operation {
+        return [=](Board& b) { return b.Rotate(times); };
+    };
+    const auto transform = [](Vector2Int trans) -> Operation {
+        return [=](Board& b) { return b.Transform(trans); };
+    };
+    const std::string four = "Moved, Moved, Moved, Moved";  // a T moving to either wall
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"Move(min)", move(kMin), {0, 15}, 3, four, "Move"},
+        {"Move(max)", move(kMax), {8, 15}, 3, four, "Move"},
+        {"Transform(min, 0)", transform({kMin, 0}), {0, 15}, 3, four, "Move"},
+        {"Transform(max, max)", transform({kMax, kMax}), {7, 15}, 2, four + ", Rotated", "Rotate"},
+        {"Rotate(max)", rotate(kMax), {4, 15}, 2, "Rotated", "Rotate"},
+        {"Rotate(max - 1)", rotate(kMax - 1), {4, 15}, 1, "Rotated", "Rotate"},
+        {"Rotate(min)", rotate(kMin), {4, 15}, 3, "Rotated", "Rotate"},
+        {"Rotate(min + 1)", rotate(kMin + 1), {4, 15}, 0, "Rotated", "Rotate"},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        auto t = Piece(3, 3);
+        auto board = PreparedBoard(t, {4, 15}, {Piece(4), Piece(5)});
+        std::string pieceTransitions, boardTransitions;
+        auto pieceSubscription = t->Collect(
+            [&](const auto&, const auto&, const auto& tr) { pieceTransitions = Names(tr); });
+        auto boardSubscription = board->Collect(
+            [&](const auto&, const auto&, const auto& tr) { boardTransitions = Names(tr); });
+        EXPECT_TRUE(c.operation(*board)) << c.name;
+        EXPECT_EQ(t->Pos(), c.pos) << c.name;
+        EXPECT_EQ(t->RotateTimes(), c.rotateTimes) << c.name;
+        EXPECT_EQ(pieceTransitions, c.pieceTransitions) << c.name;
+        EXPECT_EQ(boardTransitions, c.boardTransitions) << c.name;
+    }
+}
+
+TEST(BoardLimits, TheRotationLogLineCarriesTheTurnCountWhole) {
+    Host::Testing::LogCapture log;
+    auto board = PreparedBoard(Piece(3), {4, 15}, {Piece(4), Piece(5)});
+    ASSERT_TRUE(board->Rotate(std::numeric_limits<int>::min()));
+    EXPECT_TRUE(log.Contains("Rotate: -2147483648"));
+}
+
+TEST(BoardLimits, AKickSearchWithTheWidestRangeFindsTheNearestFit) {
+    // The vertical line at column 9 turned horizontal sticks out on the right: it fits two
+    // columns to the left.
+    auto board = std::make_shared<Board>();
+    const auto& line = *Utils::PolyominoUtil::PolyominoDatas()[0].Shapes();
+    const int kMin = std::numeric_limits<int>::min();
+    const int kMax = std::numeric_limits<int>::max();
+    EXPECT_EQ(board->GetWallKickOffset(line[0], {8, 10}, {kMin, 0}), (Vector2Int{-2, 0}));
+    EXPECT_EQ(board->GetWallKickOffset(line[0], {-3, 10}, {0, kMax}), (Vector2Int{3, 0}));
+    EXPECT_EQ(board->GetWallKickOffset(line[0], {8, -5}, {kMin, kMax}), (Vector2Int{0, 0}))
+        << "below the floor nothing fits at any distance";
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ TEST_P(RandomPlay, KeepsEveryBoardConsistent) {
         auto board = std::make_shared<Board>();
         board->Record();
         Observed seen;
-        auto subscription =
-            board->Collect([&](const std::shared_ptr<Board>& previous,
-                               const std::shared_ptr<Board>&, const TransitionsPtr& transitions) {
+        auto subscription = board->Collect(
+            [&](const std::shared_ptr<const Board>& previous, const std::shared_ptr<const Board>&,
+                const TransitionsPtr& transitions) {
                 if (!previous && board->History()->Turn() == 0)
                     return;  // the call made at subscription
                 const int turn = board->History()->Turn();

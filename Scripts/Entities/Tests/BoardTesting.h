@@ -15,11 +15,23 @@ namespace Entities::Blockfalls {
 
 // Set-up access to a board's state, for tests.
 struct BoardTestAccess {
-    static void SetCell(Board& board, int x, int y, int value) { board._grid(x, y) = value; }
+    static void SetCell(Board& board, int x, int y, int value) {
+        board.WritableGrid()(x, y) = value;
+    }
     static void SetQueue(Board& board, const std::vector<Board::PolyominoPtr>& pieces) {
         board._nextPolyominos.Clear();
         for (const auto& piece : pieces) board._nextPolyominos.Enqueue(piece);
     }
+    // The changes that only a board makes to a piece.
+    static void Added(Polyomino& piece, const std::shared_ptr<Board>& board, Host::Vector2Int pos) {
+        piece.Added(board, pos);
+    }
+    static void Removed(Polyomino& piece) { piece.Removed(); }
+    static void Moved(Polyomino& piece, Host::Vector2Int offset) { piece.Moved(offset); }
+    static void Rotated(Polyomino& piece, int times, Host::Vector2Int offset) {
+        piece.Rotated(times, offset);
+    }
+    static void Landed(Polyomino& piece) { piece.Landed(); }
     // Makes `piece` the falling piece at `pos`, as a spawn would (with its transitions).
     static void PutFalling(Board& board, const Board::PolyominoPtr& piece, Host::Vector2Int pos) {
         board._current = piece;

@@ -224,7 +224,7 @@ TEST(Board, SnapshotsHaveTheirOwnGridButShareThePieces) {
     auto current = Piece(3);
     auto board = PreparedBoard(current, {4, 20}, {Piece(4), Piece(5)});
     board->Step();
-    auto snapshot = std::dynamic_pointer_cast<Board>(board->Current());
+    auto snapshot = std::dynamic_pointer_cast<const Board>(board->Current());
     ASSERT_NE(snapshot, nullptr);
     EXPECT_NE(snapshot, board);
     EXPECT_EQ(snapshot->CurrentPolyomino(), current);
@@ -241,6 +241,49 @@ TEST(Board, SnapshotsHaveTheirOwnGridButShareThePieces) {
     EXPECT_EQ(blank.CurrentPolyomino(), nullptr);
     EXPECT_EQ(blank.NextPolyominos().Count(), 0);
     EXPECT_EQ(blank.History(), nullptr);
+}
+
+// Snapshots of turns that left the grid as it was share one grid; no later write (a landing, a
+// clear, a landing after an undo, a change made to a snapshot copy) reaches a recorded grid.
+TEST(Board, RecordedGridsStayAsTheyWereRecorded) {
+    auto board = PreparedBoard(Piece(1), {0, 20}, {Piece(4), Piece(5)}, [](Board& b) {
+        FillRow(b, 0, {0, 1, 2, 3});
+    });
+    std::vector<std::shared_ptr<const Board>> snapshots;
+    std::vector<Host::Array2D<int>> grids;
+    auto subscription = board->Collect([&](const auto&, const auto& current, const auto&) {
+        snapshots.push_back(current);
+        grids.push_back(current->Grid());
+    });
+    board->Drop(3);
+    board->Move(1);
+    EXPECT_EQ(&snapshots[1]->Grid(), &snapshots[2]->Grid()) << "an unchanged grid is shared";
+    board->Move(-1);
+    board->HardDrop();  // the line lands in row 0 and clears it
+    ASSERT_EQ(board->TotalLinesCleared(), 1);
+    board->Undo();
+    board->Undo();
+    board->HardDrop();              // lands again, written into the grid restored from a snapshot
+    auto copy = board->Snapshot();  // shares the grid of the last record until written
+    BoardTestAccess::SetCell(*copy, 9, 9, 11);
+    EXPECT_EQ(copy->Grid()(9, 9), 11);
+    EXPECT_EQ(board->History()->Turn(), 3);
+
+    ASSERT_EQ(snapshots.size(), grids.size());
+    for (std::size_t k = 0; k < snapshots.size(); ++k)
+        EXPECT_EQ(snapshots[k]->Grid(), grids[k]) << "publication " << k;
+    EXPECT_EQ(board->Grid(), grids.back());
+    EXPECT_EQ(std::dynamic_pointer_cast<const Board>(board->History()->Get(0))->Grid(), grids[0]);
+}
+
+TEST(Board, TheLiveGridStaysTheSameObjectThroughRecordsAndUndo) {
+    auto board = PreparedBoard(Piece(2), {4, 20}, {Piece(4), Piece(5)});
+    const Host::Array2D<int>* grid = &board->Grid();
+    board->HardDrop();
+    board->Undo();
+    board->Redo();
+    EXPECT_EQ(&board->Grid(), grid);
+    EXPECT_NE(board->Grid()(4, 0), 0);
 }
 
 }  // namespace

@@ -127,5 +127,22 @@ TEST(CircularQueue, EnumerationReadsTheLiveCount) {
     EXPECT_EQ(seen, (std::vector<int>{1, 3}));
 }
 
+// A queue holding its slots inside itself behaves as one with heap slots, and its copies are
+// queues of their own.
+TEST(CircularQueue, InlineAndHeapSlotsBehaveAlikeAndCopiesAreIndependent) {
+    for (int capacity : {2, 3}) {
+        CircularQueue<int, 2> queue(capacity);  // 2 fits inline, 3 does not
+        for (int i = 1; i <= capacity; ++i) EXPECT_EQ(queue.Enqueue(i), 0);
+        EXPECT_EQ(queue.Enqueue(10), 1) << capacity;
+        auto copy = queue;
+        EXPECT_EQ(copy.Enqueue(20), 2) << capacity;
+        EXPECT_EQ(queue.Peek(), 2) << capacity;
+        EXPECT_EQ(copy[copy.Count() - 1], 20) << capacity;
+        EXPECT_EQ(queue[queue.Count() - 1], 10) << capacity;
+        queue.Shift(1);
+        EXPECT_EQ(queue[queue.Count() - 1], 2) << capacity;
+    }
+}
+
 }  // namespace
 }  // namespace Entities::Blockfalls

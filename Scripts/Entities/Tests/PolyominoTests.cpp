@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Scripts/Entities/Blockfalls/Polyomino.h"
@@ -23,6 +26,29 @@ TEST(Polyomino, RotateTimesIsKeptWithinTheRotationPeriod) {
         EXPECT_EQ(piece->RotateTimes(), c.expected)
             << "scheme " << c.scheme << " value " << c.value;
         EXPECT_EQ(Piece(c.scheme, c.value)->RotateTimes(), c.expected);
+    }
+}
+
+TEST(Polyomino, TurnCountsAtTheIntLimitsTurnByTheirRemainder) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        int scheme, state, times, expected;
+    };
+    const std::vector<Case> cases = {
+        {3, 3, kMax, 2}, {3, 3, kMax - 1, 1}, {3, 3, kMin, 3}, {3, 3, kMin + 1, 0},
+        {1, 1, kMax, 0}, {1, 1, kMin, 1},     {2, 0, kMax, 0}, {3, 0, kMin, 0},
+    };
+    for (const auto& c : cases) {
+        auto piece = Piece(c.scheme, c.state);
+        const auto& shapes = *piece->Data().Shapes();
+        EXPECT_EQ(&piece->GetRotatedShape(c.times), &shapes[static_cast<std::size_t>(c.expected)])
+            << "scheme " << c.scheme << " times " << c.times;
+        BoardTestAccess::Rotated(*piece, c.times, {0, 0});
+        EXPECT_EQ(piece->RotateTimes(), c.expected)
+            << "scheme " << c.scheme << " times " << c.times;
+        piece->SetRotateTimes(c.times);
+        EXPECT_EQ(piece->RotateTimes(), Piece(c.scheme, c.times)->RotateTimes());
     }
 }
 
@@ -64,20 +90,20 @@ TEST(Polyomino, WallKickRanges) {
 TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
     auto board = std::make_shared<Board>();
     auto piece = Piece(3, 3);
-    piece->Added(board, {4, 20});
+    BoardTestAccess::Added(*piece, board, {4, 20});
     piece->Record();
     auto before = piece->Snapshot();
 
     TransitionsPtr published;
     auto subscription =
         piece->Collect([&](const auto&, const auto&, const TransitionsPtr& t) { published = t; });
-    piece->Rotated(1, {1, 0});
+    BoardTestAccess::Rotated(*piece, 1, {1, 0});
     EXPECT_EQ(piece->Pos(), (Vector2Int{5, 20}));
     EXPECT_EQ(piece->RotateTimes(), 0);
     EXPECT_EQ(before->Pos(), (Vector2Int{4, 20}));
     EXPECT_EQ(before->RotateTimes(), 3);
-    piece->Moved({0, -1});
-    piece->Removed();
+    BoardTestAccess::Moved(*piece, {0, -1});
+    BoardTestAccess::Removed(*piece);
     EXPECT_EQ(piece->Board(), nullptr);
     piece->Record();
 
@@ -95,11 +121,33 @@ TEST(Polyomino, EachChangeCollectsOneTransitionWithASnapshotAfterIt) {
     EXPECT_EQ(snapshotOf(0)->History(), piece->History());
 }
 
+TEST(Polyomino, ATransitionSnapshotOutlivesItsPublishedList) {
+    auto board = std::make_shared<Board>();
+    auto piece = Piece(3);
+    piece->Record();
+    std::shared_ptr<const Polyomino> kept;
+    {
+        TransitionsPtr published;
+        auto subscription = piece->Collect(
+            [&](const auto&, const auto&, const TransitionsPtr& t) { published = t; });
+        BoardTestAccess::Added(*piece, board, {4, 20});
+        BoardTestAccess::Moved(*piece, {0, -1});
+        piece->Record();
+        ASSERT_EQ(Names(published), "Added, Moved");
+        const auto moved =
+            std::dynamic_pointer_cast<Polyomino::SnapshotTransition>((*published)[1]);
+        kept = moved->Snapshot();
+        EXPECT_EQ(moved->Snapshot(), kept) << "one snapshot per transition";
+    }
+    EXPECT_EQ(kept->Pos(), (Vector2Int{4, 19}));
+    EXPECT_EQ(kept->Board(), board);
+}
+
 TEST(Polyomino, SnapshotsCarryPositionStateAndLandingButShareTheEntry) {
     auto board = std::make_shared<Board>();
     auto piece = Piece(7, 2);
-    piece->Added(board, {3, 9});
-    piece->Landed();
+    BoardTestAccess::Added(*piece, board, {3, 9});
+    BoardTestAccess::Landed(*piece);
     auto snapshot = piece->Snapshot();
     EXPECT_EQ(snapshot->Pos(), (Vector2Int{3, 9}));
     EXPECT_EQ(snapshot->RotateTimes(), 2);
@@ -108,6 +156,15 @@ TEST(Polyomino, SnapshotsCarryPositionStateAndLandingButShareTheEntry) {
     EXPECT_TRUE(snapshot->Data() == piece->Data());
     EXPECT_EQ(&snapshot->ReadonlyShape(), &piece->ReadonlyShape());
 }
+
+// Only the board changes a piece; its published snapshots are read-only.
+template <class Piece>
+concept ChangeableByAnyone = requires(Piece& piece) {
+    piece.Moved(Vector2Int{0, -1});
+} || requires(Piece& piece) { piece.Landed(); };
+static_assert(!ChangeableByAnyone<Polyomino>);
+static_assert(std::is_same_v<decltype(std::declval<const Polyomino::MovedTransition&>().Snapshot()),
+                             std::shared_ptr<const Polyomino>>);
 
 }  // namespace
 }  // namespace Entities::Blockfalls::Testing

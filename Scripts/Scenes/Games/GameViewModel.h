@@ -18,7 +18,8 @@ namespace Scenes::Games {
 class GameViewModel final {
 public:
     using BoardPtr = std::shared_ptr<Entities::Blockfalls::Board>;
-    using ReactiveIntPtr = std::shared_ptr<Brenn::Reactives::Reactive<int>>;
+    // The values as the views see them: read and collected, written only by the view model.
+    using ReadonlyIntPtr = std::shared_ptr<Brenn::Reactives::ReadonlyReactive<int>>;
 
     // Key of the stored best score (an integer, 0 when absent).
     static constexpr const char KeyHighScore[] = "HighScore";
@@ -34,9 +35,9 @@ public:
     const BoardPtr& Board() const { return mBoard; }
     void SetBoard(BoardPtr board) { mBoard = std::move(board); }
     // The best score read at construction; never written afterwards.
-    const ReactiveIntPtr& HighScore() const { return mHighScore; }
+    ReadonlyIntPtr HighScore() const { return mHighScore; }
     // This game's score; starts at 0.
-    const ReactiveIntPtr& Score() const { return mScore; }
+    ReadonlyIntPtr Score() const { return mScore; }
 
     // Adds the points of one landing that cleared `linesCleared` rows: 1, 3, 5 or 8 for one to four
     // lines, 8 for more; one write of Score. Below one line: no write, no notification.
@@ -47,6 +48,8 @@ public:
     void UpdateRecord();
 
 private:
+    using ReactiveIntPtr = std::shared_ptr<Brenn::Reactives::Reactive<int>>;
+
     ReactiveIntPtr mHighScore;
     ReactiveIntPtr mScore;
     BoardPtr mBoard;

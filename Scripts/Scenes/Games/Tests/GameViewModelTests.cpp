@@ -51,7 +51,7 @@ protected:
 
 // Every (previous, current) a value hands its collector after the first call.
 struct Writes {
-    explicit Writes(Brenn::Reactives::Reactive<int>& value)
+    explicit Writes(Brenn::Reactives::ReadonlyReactive<int>& value)
         : subscription(value.Collect([this](int previous, int current, const auto&) {
               if (first) {
                   first = false;
@@ -65,6 +65,12 @@ struct Writes {
     std::vector<std::pair<int, int>> seen;
     Host::Rx::DisposablePtr subscription;
 };
+
+// The views read and collect the two values; only the view model writes them.
+template <class Model>
+concept ValuesWritableByViews = requires(const Model& model) { model.Score()->SetValue(1); } ||
+                                requires(const Model& model) { model.HighScore()->SetValue(1); };
+static_assert(!ValuesWritableByViews<GameViewModel>);
 
 TEST_F(GameViewModelTest, ANewGameHasARecordedEmptyTenByTwentyBoardAndAZeroScore) {
     GameViewModel model;
@@ -82,8 +88,8 @@ TEST_F(GameViewModelTest, ANewGameHasARecordedEmptyTenByTwentyBoardAndAZeroScore
     EXPECT_EQ(model.HighScore()->Value(), 0) << "a fresh install has no best score";
 
     int calls = 0;
-    auto subscription = board->Collect([&](const std::shared_ptr<Board>& previous,
-                                           const std::shared_ptr<Board>& current,
+    auto subscription = board->Collect([&](const std::shared_ptr<const Board>& previous,
+                                           const std::shared_ptr<const Board>& current,
                                            const Brenn::Recordables::TransitionsPtr& transitions) {
         ++calls;
         EXPECT_EQ(previous, nullptr);
