@@ -56,27 +56,27 @@ public:
 
     explicit QueueHandler(Job handler, int bufferSize = std::numeric_limits<int>::max(),
                           float bufferTime = std::numeric_limits<float>::max())
-        : mHandler(std::move(handler)), mBufferSize(bufferSize), mBufferTime(bufferTime) {
-        if (!mHandler) throw Host::ArgumentNullError("handler");
+        : handler_(std::move(handler)), bufferSize_(bufferSize), bufferTime_(bufferTime) {
+        if (!handler_) throw Host::ArgumentNullError("handler");
     }
 
     // Starts a run with `item` when idle (returning when the run first suspends, or after it when
     // every job completed at once); queues it when busy.
     void Handle(TItem item) override {
-        if (mOwner.HasEnded()) return;
-        if (mIsHandling) {
+        if (owner_.HasEnded()) return;
+        if (isHandling_) {
             Enqueue(std::move(item));
             return;
         }
-        mIsHandling = true;
-        mOwner.Run([&] { HandleInternal(std::move(item), this->weak_from_this().lock()).Forget(); });
+        isHandling_ = true;
+        owner_.Run([&] { HandleInternal(std::move(item), this->weak_from_this().lock()).Forget(); });
     }
 
     // Drops every waiting item; the running job goes on and the handler stays busy until it ends.
-    void Clear() override { mItems.clear(); }
+    void Clear() override { items_.clear(); }
 
-    bool IsHandling() const { return mIsHandling; }
-    std::size_t WaitingCount() const { return mItems.size(); }
+    bool IsHandling() const { return isHandling_; }
+    std::size_t WaitingCount() const { return items_.size(); }
 
     // Raised each time the handler turns idle.
     Host::Event<> OnHandleClear;
@@ -93,11 +93,11 @@ private:
         std::optional<TItem> item(std::move(first));
         while (item) {
             try {
-                co_await mHandler(*item);  // the item stays alive here until its job ends
+                co_await handler_(*item);  // the item stays alive here until its job ends
             } catch (const Host::OperationCanceledError&) {
-                if (mOwner.HasEnded()) {
-                    mItems.clear();
-                    mIsHandling = false;
+                if (owner_.HasEnded()) {
+                    items_.clear();
+                    isHandling_ = false;
                     co_return;
                 }
             } catch (...) {
@@ -105,33 +105,33 @@ private:
             }
             item = Dequeue();
         }
-        mIsHandling = false;
+        isHandling_ = false;
         OnHandleClear.Raise();
     }
 
     void Enqueue(TItem item) {
-        if (mBufferSize < 1) return;
-        while (mItems.size() >= static_cast<std::size_t>(mBufferSize)) Dequeue();
-        mItems.push_back({std::move(item), static_cast<float>(Host::Time::fixedTime())});
+        if (bufferSize_ < 1) return;
+        while (items_.size() >= static_cast<std::size_t>(bufferSize_)) Dequeue();
+        items_.push_back({std::move(item), static_cast<float>(Host::Time::fixedTime())});
     }
 
     std::optional<TItem> Dequeue() {
         const auto now = static_cast<float>(Host::Time::fixedTime());
-        while (!mItems.empty()) {
-            ItemWrapper entry = std::move(mItems.front());
-            mItems.pop_front();
-            if (entry.time + mBufferTime < now) continue;
+        while (!items_.empty()) {
+            ItemWrapper entry = std::move(items_.front());
+            items_.pop_front();
+            if (entry.time + bufferTime_ < now) continue;
             return std::move(entry.item);
         }
         return std::nullopt;
     }
 
-    std::deque<ItemWrapper> mItems;
-    Job mHandler;
-    int mBufferSize;
-    float mBufferTime;
-    bool mIsHandling = false;
-    Host::OwnerScope mOwner;
+    std::deque<ItemWrapper> items_;
+    Job handler_;
+    int bufferSize_;
+    float bufferTime_;
+    bool isHandling_ = false;
+    Host::OwnerScope owner_;
 };
 
 }  // namespace Brenn::Commons

@@ -121,8 +121,8 @@ public:
     // sent (default T, Value() at that moment, none) of its own, then every later write.
     // Subscribing after the value is gone subscribes nothing.
     Host::Rx::Observable<Notification> AsFlow() {
-        if (!_lifetime) _lifetime = std::make_shared<ReadonlyReactive*>(this);
-        std::weak_ptr<ReadonlyReactive* const> self = _lifetime;
+        if (!lifetime_) lifetime_ = std::make_shared<ReadonlyReactive*>(this);
+        std::weak_ptr<ReadonlyReactive* const> self = lifetime_;
         return Host::Rx::Observable<Notification>::Create(
             [self](const Host::Rx::Observer<Notification>& observer) -> Host::Rx::DisposablePtr {
                 const auto alive = self.lock();
@@ -145,7 +145,7 @@ protected:
 
 private:
     // Lets AsFlow streams find out whether this value still exists.
-    std::shared_ptr<ReadonlyReactive*> _lifetime;
+    std::shared_ptr<ReadonlyReactive*> lifetime_;
 };
 
 // A writable value: stored, or read and written through a getter and a setter.

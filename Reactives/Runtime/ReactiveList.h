@@ -98,62 +98,62 @@ public:
     // getter, or a getter that returned null).
     class ListTransition final : public IReactiveTransition {
     public:
-        explicit ListTransition(std::shared_ptr<const Vector> array) : _array(std::move(array)) {}
-        const std::shared_ptr<const Vector>& Array() const { return _array; }
+        explicit ListTransition(std::shared_ptr<const Vector> array) : array_(std::move(array)) {}
+        const std::shared_ptr<const Vector>& Array() const { return array_; }
 
     private:
-        const std::shared_ptr<const Vector> _array;
+        const std::shared_ptr<const Vector> array_;
     };
 
     // Add: the index of the new element (Count() after the add, minus one) and the element.
     class AddTransition final : public IReactiveTransition {
     public:
-        AddTransition(int index, T item) : _index(index), _item(std::move(item)) {}
-        int Index() const { return _index; }
-        const T& Item() const { return _item; }
+        AddTransition(int index, T item) : index_(index), item_(std::move(item)) {}
+        int Index() const { return index_; }
+        const T& Item() const { return item_; }
 
     private:
-        const int _index;
-        const T _item;
+        const int index_;
+        const T item_;
     };
 
     // Insert: where the element went and the element.
     class InsertTransition final : public IReactiveTransition {
     public:
-        InsertTransition(int index, T item) : _index(index), _item(std::move(item)) {}
-        int Index() const { return _index; }
-        const T& Item() const { return _item; }
+        InsertTransition(int index, T item) : index_(index), item_(std::move(item)) {}
+        int Index() const { return index_; }
+        const T& Item() const { return item_; }
 
     private:
-        const int _index;
-        const T _item;
+        const int index_;
+        const T item_;
     };
 
     // Remove and RemoveAt: where the element was and the element (for Remove, its argument).
     class RemoveTransition final : public IReactiveTransition {
     public:
-        RemoveTransition(int index, T item) : _index(index), _item(std::move(item)) {}
-        int Index() const { return _index; }
-        const T& Item() const { return _item; }
+        RemoveTransition(int index, T item) : index_(index), item_(std::move(item)) {}
+        int Index() const { return index_; }
+        const T& Item() const { return item_; }
 
     private:
-        const int _index;
-        const T _item;
+        const int index_;
+        const T item_;
     };
 
     // SetValue: the index, the element before and the element written.
     class SetTransition final : public IReactiveTransition {
     public:
         SetTransition(int index, T previous, T current)
-            : _index(index), _previous(std::move(previous)), _current(std::move(current)) {}
-        int Index() const { return _index; }
-        const T& Previous() const { return _previous; }
-        const T& Current() const { return _current; }
+            : index_(index), previous_(std::move(previous)), current_(std::move(current)) {}
+        int Index() const { return index_; }
+        const T& Previous() const { return previous_; }
+        const T& Current() const { return current_; }
 
     private:
-        const int _index;
-        const T _previous;
-        const T _current;
+        const int index_;
+        const T previous_;
+        const T current_;
     };
 
     // Clear.
@@ -171,35 +171,35 @@ public:
         using difference_type = std::ptrdiff_t;
 
         T operator*() const {
-            if (_index >= _items->size()) throw Host::InvalidOperationError();
-            return (*_items)[_index];
+            if (index_ >= items_->size()) throw Host::InvalidOperationError();
+            return (*items_)[index_];
         }
         Enumerator& operator++() {
             CheckVersion();
-            ++_index;
+            ++index_;
             return *this;
         }
         void operator++(int) { ++*this; }
         bool operator==(std::default_sentinel_t) const {
             CheckVersion();
-            return _index >= _items->size();
+            return index_ >= items_->size();
         }
 
     private:
         friend class ReactiveList;
         Enumerator(std::shared_ptr<const Vector> items, const std::uint64_t* version)
-            : _items(std::move(items)), _version(version), _expected(version ? *version : 0) {}
+            : items_(std::move(items)), version_(version), expected_(version ? *version : 0) {}
         void CheckVersion() const {
-            if (_version && *_version != _expected) {
+            if (version_ && *version_ != expected_) {
                 throw Host::InvalidOperationError(
                     "Collection was modified; enumeration operation may not execute.");
             }
         }
 
-        std::shared_ptr<const Vector> _items;
-        const std::uint64_t* _version = nullptr;
-        std::uint64_t _expected = 0;
-        std::size_t _index = 0;
+        std::shared_ptr<const Vector> items_;
+        const std::uint64_t* version_ = nullptr;
+        std::uint64_t expected_ = 0;
+        std::size_t index_ = 0;
     };
 
     // ---- construction ----
@@ -253,7 +253,7 @@ public:
     }
 
     Enumerator GetEnumerator() const {
-        if (_list) return Enumerator(_list, &_version);
+        if (_list) return Enumerator(_list, &version_);
         return Enumerator(Elements(), nullptr);
     }
     Enumerator begin() const { return GetEnumerator(); }
@@ -265,7 +265,7 @@ public:
     void Add(T item) {
         if (_list) {
             _list->push_back(item);
-            ++_version;
+            ++version_;
         } else {
             const auto old = Elements();
             auto next = std::make_shared<Vector>();
@@ -283,7 +283,7 @@ public:
         if (_list) {
             Checked(*_list, index, /*allowEnd=*/true);
             _list->insert(_list->begin() + index, item);
-            ++_version;
+            ++version_;
         } else {
             Replace(*Elements(), [&](Vector& copy) {
                 Checked(copy, index, /*allowEnd=*/true);
@@ -316,7 +316,7 @@ public:
         T previous = (*this)[index];
         if (_list) {
             (*_list)[static_cast<std::size_t>(index)] = value;
-            ++_version;
+            ++version_;
         } else {
             Replace(*Elements(), [&](Vector& copy) { copy[Checked(copy, index)] = value; });
         }
@@ -328,7 +328,7 @@ public:
     void Clear() {
         if (_list) {
             _list->clear();
-            ++_version;
+            ++version_;
         } else {
             Store(std::make_shared<Vector>());
         }
@@ -388,7 +388,7 @@ private:
     void RemoveFromStorage(int index) {
         if (_list) {
             _list->erase(_list->begin() + static_cast<std::ptrdiff_t>(Checked(*_list, index)));
-            ++_version;
+            ++version_;
         } else {
             Replace(*Elements(), [&](Vector& copy) {
                 copy.erase(copy.begin() + static_cast<std::ptrdiff_t>(Checked(copy, index)));
@@ -406,7 +406,7 @@ private:
     const Setter _setter;
     Host::Rx::Subject<Notification> _transitionSubject;
     // Changes made through this list in list mode; a walk in progress checks it.
-    std::uint64_t _version = 0;
+    std::uint64_t version_ = 0;
 };
 
 template <class T>

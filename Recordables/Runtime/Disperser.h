@@ -18,7 +18,7 @@ public:
 
 class Disperser final : public IDisperser {
 public:
-    explicit Disperser(Host::Rx::DisposablePtr disposable) : mDisposable(std::move(disposable)) {}
+    explicit Disperser(Host::Rx::DisposablePtr disposable) : disposable_(std::move(disposable)) {}
 
     static std::shared_ptr<IDisperser> Of(Host::Rx::DisposablePtr disposable) {
         return std::make_shared<Disperser>(std::move(disposable));
@@ -27,12 +27,12 @@ public:
     // Disposes the handle (on every call); a Disperser made without a handle fails with
     // NullReferenceError.
     void Disperse() override {
-        if (!mDisposable) throw Host::NullReferenceError();
-        mDisposable->Dispose();
+        if (!disposable_) throw Host::NullReferenceError();
+        disposable_->Dispose();
     }
 
 private:
-    Host::Rx::DisposablePtr mDisposable;
+    Host::Rx::DisposablePtr disposable_;
 };
 
 }  // namespace Brenn::Recordables

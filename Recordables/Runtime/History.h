@@ -14,57 +14,57 @@ namespace Brenn::Recordables {
 template <class TRecord>
 class History final : public IHistory<TRecord> {
 public:
-    int Turn() const override { return mTurn; }
+    int Turn() const override { return turn_; }
 
-    bool Undoable() const override { return IndexOf(mTurn) > 0; }
+    bool Undoable() const override { return IndexOf(turn_) > 0; }
 
-    bool Redoable() const override { return IndexOf(mTurn) < static_cast<int>(mTurns.size()) - 1; }
+    bool Redoable() const override { return IndexOf(turn_) < static_cast<int>(turns_.size()) - 1; }
 
     // Turns recorded through RecordableObject::Record() run 0, 1, 2 ... without gaps, so the record
     // of the current turn is the record at that list position.
     bool Resetable() const override {
-        if (mTurns.empty() || mTurns.front() != 0 || mTurn == mTurns.front()) return false;
-        return !(mRecords.front() == Get(mTurn));
+        if (turns_.empty() || turns_.front() != 0 || turn_ == turns_.front()) return false;
+        return !(records_.front() == Get(turn_));
     }
 
     // A turn lower than every recorded turn cuts the whole list, so the turns stay ascending.
     void Record(int turn, TRecord item) override {
-        if (turn == mTurn) return;
-        mTurn = turn;
-        int i = Commons::ListEx::BinaryCeilSearch(mTurns, turn);
+        if (turn == turn_) return;
+        turn_ = turn;
+        int i = Commons::ListEx::BinaryCeilSearch(turns_, turn);
         if (i < 0) i = 0;
-        if (i < static_cast<int>(mTurns.size())) {
-            mTurns.erase(mTurns.begin() + i, mTurns.end());
-            mRecords.erase(mRecords.begin() + i, mRecords.end());
+        if (i < static_cast<int>(turns_.size())) {
+            turns_.erase(turns_.begin() + i, turns_.end());
+            records_.erase(records_.begin() + i, records_.end());
         }
-        mTurns.push_back(turn);
-        mRecords.push_back(std::move(item));
+        turns_.push_back(turn);
+        records_.push_back(std::move(item));
     }
 
     TRecord Goto(int turn) override {
-        mTurn = turn;
+        turn_ = turn;
         return Get(turn);
     }
 
     TRecord Get(int turn) const override {
         const int i = IndexOf(turn);
-        if (i < 0 || i >= static_cast<int>(mRecords.size())) return TRecord{};
-        return mRecords[static_cast<std::size_t>(i)];
+        if (i < 0 || i >= static_cast<int>(records_.size())) return TRecord{};
+        return records_[static_cast<std::size_t>(i)];
     }
 
 private:
     // Position of `turn` in the (ascending) turn list, -1 when it is not there.
     int IndexOf(int turn) const {
-        const int i = Commons::ListEx::BinaryCeilSearch(mTurns, turn);
-        if (i < 0 || i >= static_cast<int>(mTurns.size()) ||
-            mTurns[static_cast<std::size_t>(i)] != turn)
+        const int i = Commons::ListEx::BinaryCeilSearch(turns_, turn);
+        if (i < 0 || i >= static_cast<int>(turns_.size()) ||
+            turns_[static_cast<std::size_t>(i)] != turn)
             return -1;
         return i;
     }
 
-    int mTurn = -1;
-    std::vector<int> mTurns;
-    std::vector<TRecord> mRecords;
+    int turn_ = -1;
+    std::vector<int> turns_;
+    std::vector<TRecord> records_;
 };
 
 }  // namespace Brenn::Recordables

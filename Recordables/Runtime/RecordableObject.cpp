@@ -55,7 +55,7 @@ void Base::Reset() {
 }
 
 void Base::Record(int turn) {
-    if (!HistoryOrNull()) mOwnedHistory = std::make_shared<Recordables::History<RecordPtr>>();
+    if (!HistoryOrNull()) ownedHistory_ = std::make_shared<Recordables::History<RecordPtr>>();
     auto* history = HistoryOrNull();
     auto snapshot = New();
     Copy(*this, *snapshot);
@@ -96,22 +96,22 @@ void Base::Reset(int turn) {
 
 Host::Rx::DisposablePtr Base::CollectAny(Action<IRecordable<>> action) {
     action(nullptr, Current(), nullptr);
-    if (!mTransitionSubject) mTransitionSubject.emplace();
-    return mTransitionSubject->Subscribe(
+    if (!transitionSubject_) transitionSubject_.emplace();
+    return transitionSubject_->Subscribe(
         [action = std::move(action)](const Publication& publication) {
             action(publication.previous, publication.current, publication.transitions);
         });
 }
 
 Base::HistoryPtr Base::History() const {
-    return mOwnedHistory ? mOwnedHistory : mSharedHistory.lock();
+    return ownedHistory_ ? ownedHistory_ : sharedHistory_.lock();
 }
 
 void Base::SetHistory(HistoryPtr history) {
     // Deferred changes show the history of their moment.
     MakeDeferredTransitionsNow();
-    mOwnedHistory = std::move(history);
-    mSharedHistory.reset();
+    ownedHistory_ = std::move(history);
+    sharedHistory_.reset();
 }
 
 namespace {
@@ -130,14 +130,14 @@ bool IsDeferred(const TransitionPtr& transition) {
 }  // namespace
 
 void Base::AddTransition(TransitionPtr transition) {
-    if (mPending.capacity() == 0) mPending.reserve(kFirstPendingCapacity);
-    mPending.push_back(std::move(transition));
+    if (pending_.capacity() == 0) pending_.reserve(kFirstPendingCapacity);
+    pending_.push_back(std::move(transition));
 }
 
 void Base::AddDeferredTransition() {
-    if (mPending.capacity() == 0) mPending.reserve(kFirstPendingCapacity);
-    mPending.emplace_back(TransitionPtr(), &gDeferredChange);
-    ++mDeferredCount;
+    if (pending_.capacity() == 0) pending_.reserve(kFirstPendingCapacity);
+    pending_.emplace_back(TransitionPtr(), &gDeferredChange);
+    ++deferredCount_;
 }
 
 TransitionPtr Base::MakeDeferredTransition(std::size_t) const {
@@ -145,28 +145,28 @@ TransitionPtr Base::MakeDeferredTransition(std::size_t) const {
 }
 
 void Base::MakeDeferredTransitionsNow() {
-    if (mDeferredCount == 0) return;
+    if (deferredCount_ == 0) return;
     std::size_t k = 0;
-    for (auto& transition : mPending) {
+    for (auto& transition : pending_) {
         if (IsDeferred(transition)) transition = MakeDeferredTransition(k++);
     }
-    mDeferredCount = 0;
+    deferredCount_ = 0;
     ClearDeferredTransitions();
 }
 
 TransitionsPtr Base::TakePending() {
-    if (mPending.empty()) return nullptr;
+    if (pending_.empty()) return nullptr;
     MakeDeferredTransitionsNow();
-    auto published = std::make_shared<const Transitions>(std::make_move_iterator(mPending.begin()),
-                                                         std::make_move_iterator(mPending.end()));
-    mPending.clear();
+    auto published = std::make_shared<const Transitions>(std::make_move_iterator(pending_.begin()),
+                                                         std::make_move_iterator(pending_.end()));
+    pending_.clear();
     return published;
 }
 
 void Base::DropPending() {
-    mPending.clear();
-    if (mDeferredCount == 0) return;
-    mDeferredCount = 0;
+    pending_.clear();
+    if (deferredCount_ == 0) return;
+    deferredCount_ = 0;
     ClearDeferredTransitions();
 }
 
@@ -192,17 +192,17 @@ std::shared_ptr<Base> Base::Snapshot() const {
 }
 
 void Base::Copy(const RecordableObject<>& source, RecordableObject<>& target) const {
-    if (target.mOwnedHistory || !target.mSharedHistory.expired()) return;
-    target.mSharedHistory = source.SnapshotHistory();
+    if (target.ownedHistory_ || !target.sharedHistory_.expired()) return;
+    target.sharedHistory_ = source.SnapshotHistory();
 }
 
 std::weak_ptr<IHistory<Base::RecordPtr>> Base::SnapshotHistory() const {
-    if (mOwnedHistory) return mOwnedHistory;
-    return mSharedHistory;
+    if (ownedHistory_) return ownedHistory_;
+    return sharedHistory_;
 }
 
 void Base::ShareHistory(std::weak_ptr<IHistory<RecordPtr>> history) {
-    mSharedHistory = std::move(history);
+    sharedHistory_ = std::move(history);
 }
 
 Nests Base::GetNests() const {
@@ -210,10 +210,10 @@ Nests Base::GetNests() const {
 }
 
 IHistory<Base::RecordPtr>* Base::HistoryOrNull() const {
-    if (mOwnedHistory) return mOwnedHistory.get();
+    if (ownedHistory_) return ownedHistory_.get();
     // A snapshot's history lives as long as the live object that owns it.
-    if (mSharedHistory.expired()) return nullptr;
-    return mSharedHistory.lock().get();
+    if (sharedHistory_.expired()) return nullptr;
+    return sharedHistory_.lock().get();
 }
 
 IHistory<Base::RecordPtr>& Base::RequireRecord(int turn) const {
@@ -243,11 +243,11 @@ const Base& Base::AsRecordable(const RecordPtr& record) {
 }
 
 bool Base::HasObservers() const {
-    return mTransitionSubject && mTransitionSubject->HasObservers();
+    return transitionSubject_ && transitionSubject_->HasObservers();
 }
 
 void Base::Publish(RecordPtr previous, TransitionsPtr transitions) {
-    mTransitionSubject->OnNext(Publication{std::move(previous), Current(), std::move(transitions)});
+    transitionSubject_->OnNext(Publication{std::move(previous), Current(), std::move(transitions)});
 }
 
 void Base::PublishMarker(RecordPtr previous, TransitionPtr marker) {

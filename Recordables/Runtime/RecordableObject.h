@@ -62,26 +62,26 @@ public:
     }
 
     void push_back(value_type nest) {
-        if (mMore.empty() && mCount < mInline.size()) {
-            mInline[mCount++] = std::move(nest);
+        if (more_.empty() && count_ < inline_.size()) {
+            inline_[count_++] = std::move(nest);
             return;
         }
-        if (mMore.empty()) {
-            mMore.reserve(mCount * 2);
-            for (auto& held : mInline) mMore.push_back(std::move(held));
-            mCount = 0;
+        if (more_.empty()) {
+            more_.reserve(count_ * 2);
+            for (auto& held : inline_) more_.push_back(std::move(held));
+            count_ = 0;
         }
-        mMore.push_back(std::move(nest));
+        more_.push_back(std::move(nest));
     }
-    std::size_t size() const { return mMore.empty() ? mCount : mMore.size(); }
+    std::size_t size() const { return more_.empty() ? count_ : more_.size(); }
     bool empty() const { return size() == 0; }
-    const value_type* begin() const { return mMore.empty() ? mInline.data() : mMore.data(); }
+    const value_type* begin() const { return more_.empty() ? inline_.data() : more_.data(); }
     const value_type* end() const { return begin() + size(); }
 
 private:
-    std::array<value_type, 2> mInline;
-    std::size_t mCount = 0;
-    std::vector<value_type> mMore;
+    std::array<value_type, 2> inline_;
+    std::size_t count_ = 0;
+    std::vector<value_type> more_;
 };
 
 template <>
@@ -185,11 +185,11 @@ private:
 
     // The changes since the last record, in order, deferred ones held by a placeholder. Its
     // storage is kept from one record to the next.
-    std::vector<TransitionPtr> mPending;
-    std::size_t mDeferredCount = 0;
-    HistoryPtr mOwnedHistory;                                          // set on the live object
-    std::weak_ptr<IHistory<RecordPtr>> mSharedHistory;                 // set on snapshots
-    std::optional<Host::Rx::Subject<Publication>> mTransitionSubject;  // made on first Collect
+    std::vector<TransitionPtr> pending_;
+    std::size_t deferredCount_ = 0;
+    HistoryPtr ownedHistory_;                                          // set on the live object
+    std::weak_ptr<IHistory<RecordPtr>> sharedHistory_;                 // set on snapshots
+    std::optional<Host::Rx::Subject<Publication>> transitionSubject_;  // made on first Collect
 };
 
 template <class TSelf>

@@ -32,18 +32,18 @@ Board::Board() : Board(Vector2Int{10, 20}) {}
 Board::Board(int width, int height) : Board(Vector2Int{width, height}) {}
 
 Board::Board(Vector2Int size)
-    : _nextPolyominos(kQueueCapacity), mSize(size), _grid(size.x, size.y) {}
+    : _nextPolyominos(kQueueCapacity), size_(size), _grid(size.x, size.y) {}
 
 Board::Board(Vector2Int size, BlankTag)
-    : _nextPolyominos(kQueueCapacity), mSize(size), mSharedGrid(EmptyGrid(size)) {}
+    : _nextPolyominos(kQueueCapacity), size_(size), sharedGrid_(EmptyGrid(size)) {}
 
 Board::Board(const Board& other)
     : Brenn::Recordables::RecordableObject<Board>(),
       IBoardInputs(),
       std::enable_shared_from_this<Board>(),
       _nextPolyominos(kQueueCapacity),
-      mSize(other.mSize),
-      _grid(other.mSize.x, other.mSize.y) {}
+      size_(other.size_),
+      _grid(other.size_.x, other.size_.y) {}
 
 // --- recording -------------------------------------------------------------------------------
 
@@ -53,34 +53,34 @@ Brenn::Recordables::Nests Board::GetNests() const {
 }
 
 std::shared_ptr<Board> Board::NewGeneric() const {
-    return std::make_shared<Board>(mSize, BlankTag{});
+    return std::make_shared<Board>(size_, BlankTag{});
 }
 
 void Board::Copy(const Board& source, Board& target) const {
     target._current = source._current;
-    SharedGrid grid = source.mSharedGrid;
+    SharedGrid grid = source.sharedGrid_;
     if (!grid) {
-        if (!source.mRecordedGrid)
-            source.mRecordedGrid = std::make_shared<const Host::Array2D<int>>(source._grid);
-        grid = source.mRecordedGrid;
+        if (!source.recordedGrid_)
+            source.recordedGrid_ = std::make_shared<const Host::Array2D<int>>(source._grid);
+        grid = source.recordedGrid_;
     }
-    if (target.mSharedGrid) {
-        target.mSharedGrid = std::move(grid);
+    if (target.sharedGrid_) {
+        target.sharedGrid_ = std::move(grid);
     } else {
         // A board with a grid of its own keeps it (restored in place) and matches `grid` now.
         target._grid = *grid;
-        target.mRecordedGrid = std::move(grid);
+        target.recordedGrid_ = std::move(grid);
     }
     target._nextPolyominos.Clear();
     for (const auto& polyomino : source._nextPolyominos) target._nextPolyominos.Enqueue(polyomino);
-    target.mTotalLinesCleared = source.mTotalLinesCleared;
-    target.mIsGameOver = source.mIsGameOver;
+    target.totalLinesCleared_ = source.totalLinesCleared_;
+    target.isGameOver_ = source.isGameOver_;
 }
 
 // --- operations ------------------------------------------------------------------------------
 
 void Board::Step() {
-    if (mIsGameOver) return;
+    if (isGameOver_) return;
     while (!_nextPolyominos.IsFull()) _nextPolyominos.Enqueue(Utils::PolyominoUtil::Spawn());
 
     if (_current && !_current->IsLanded()) {
@@ -96,7 +96,7 @@ void Board::Step() {
     if (_current) RemovePolyomino(_current);
     _current = _nextPolyominos.Enqueue(Utils::PolyominoUtil::Spawn());
     AddTransition(EnqueueTransition::Instance());
-    const Vector2Int start{mSize.x / 2 - _current->Size().x / 2, mSize.y};
+    const Vector2Int start{size_.x / 2 - _current->Size().x / 2, size_.y};
     AddPolyomino(_current, start);
     AddTransition(SpawnTransition::Instance());
     Record();
@@ -143,7 +143,7 @@ bool Board::Drop(int times) {
 
 void Board::HardDrop() {
     if (!Applies()) return;
-    for (int i = 0; i < mSize.y; ++i) {
+    for (int i = 0; i < size_.y; ++i) {
         if (MoveOnce(kDown)) continue;
         if (LandPolyomino()) ClearFilledLines();
         break;
@@ -228,8 +228,8 @@ bool Board::CanPlacePolyomino(const Commons::Shape& shape, Vector2Int pos,
             if (shape(i, j) == 0) continue;
             const int x = pos.x + j;
             const int y = pos.y - i;
-            if (x < 0 || y < 0 || x >= mSize.x) return false;
-            if (y >= mSize.y) {
+            if (x < 0 || y < 0 || x >= size_.x) return false;
+            if (y >= size_.y) {
                 if (!overflowable) return false;
                 continue;
             }
@@ -251,7 +251,7 @@ Vector2Int Board::GetWallKickOffset(const Commons::Shape& shape, Vector2Int base
     // Past the board's width on either side of basePos no cell can fit, so the search stops
     // there; distances are counted in a wider type, as |left| of the smallest int is not an int.
     const long long leftReach = -static_cast<long long>(left);
-    const long long beyond = static_cast<long long>(mSize.x) + shape.GetLength(1) +
+    const long long beyond = static_cast<long long>(size_.x) + shape.GetLength(1) +
                              std::abs(static_cast<long long>(basePos.x));
     const long long reach = std::min(std::max(leftReach, static_cast<long long>(right)), beyond);
     for (int i = 1; i <= reach; ++i) {
@@ -267,7 +267,7 @@ bool Board::LandPolyomino() {
     const auto& shape = _current->ReadonlyShape();
     const Vector2Int pos = _current->Pos();
     if (!CanPlacePolyomino(shape, pos, false)) {
-        mIsGameOver = true;
+        isGameOver_ = true;
         AddTransition(GameOverTransition::Instance());
         return false;
     }
@@ -293,24 +293,24 @@ void Board::ClearFilledLines() {
     std::vector<int> cleared;
     for (int i = 0; i < shape.GetLength(0); ++i) {
         const int y = pos.y - i;
-        if (y < 0 || y >= mSize.y) continue;
+        if (y < 0 || y >= size_.y) continue;
         bool covered = false;
         for (int j = 0; j < shape.GetLength(1) && !covered; ++j) covered = shape(i, j) != 0;
         if (!covered) continue;
         bool full = true;
-        for (int x = 0; x < mSize.x && full; ++x) full = Grid()(x, y) != 0;
+        for (int x = 0; x < size_.x && full; ++x) full = Grid()(x, y) != 0;
         if (!full) continue;
         auto& grid = WritableGrid();
-        for (int r = y; r < mSize.y - 1; ++r) {
-            for (int x = 0; x < mSize.x; ++x) grid(x, r) = grid(x, r + 1);
+        for (int r = y; r < size_.y - 1; ++r) {
+            for (int x = 0; x < size_.x; ++x) grid(x, r) = grid(x, r + 1);
         }
-        for (int x = 0; x < mSize.x; ++x) grid(x, mSize.y - 1) = 0;
+        for (int x = 0; x < size_.x; ++x) grid(x, size_.y - 1) = 0;
         cleared.push_back(y);
     }
     if (cleared.empty()) return;
     const int count = static_cast<int>(cleared.size());
-    mTotalLinesCleared += count;
-    Log::N(fmt::format("Cleared {0} lines. Total: {1}", count, mTotalLinesCleared));
+    totalLinesCleared_ += count;
+    Log::N(fmt::format("Cleared {0} lines. Total: {1}", count, totalLinesCleared_));
     AddTransition(std::make_shared<ClearLinesTransition>(std::move(cleared), count));
 }
 
@@ -324,11 +324,11 @@ Vector2Int Board::GetGhostPos() const {
 }
 
 Host::Array2D<int>& Board::WritableGrid() {
-    if (mSharedGrid) {
-        _grid = *mSharedGrid;
-        mSharedGrid.reset();
+    if (sharedGrid_) {
+        _grid = *sharedGrid_;
+        sharedGrid_.reset();
     }
-    mRecordedGrid.reset();
+    recordedGrid_.reset();
     return _grid;
 }
 

@@ -46,33 +46,33 @@ public:
     class AddPolyominoTransition final : public Brenn::Recordables::Transition {
     public:
         explicit AddPolyominoTransition(PolyominoPtr polyomino)
-            : mPolyomino(std::move(polyomino)) {}
-        const PolyominoPtr& Polyomino() const { return mPolyomino; }
+            : polyomino_(std::move(polyomino)) {}
+        const PolyominoPtr& Polyomino() const { return polyomino_; }
 
     private:
-        PolyominoPtr mPolyomino;
+        PolyominoPtr polyomino_;
     };
     // A piece was taken off the board (the live piece).
     class RemovePolyominoTransition final : public Brenn::Recordables::Transition {
     public:
         explicit RemovePolyominoTransition(PolyominoPtr polyomino)
-            : mPolyomino(std::move(polyomino)) {}
-        const PolyominoPtr& Polyomino() const { return mPolyomino; }
+            : polyomino_(std::move(polyomino)) {}
+        const PolyominoPtr& Polyomino() const { return polyomino_; }
 
     private:
-        PolyominoPtr mPolyomino;
+        PolyominoPtr polyomino_;
     };
     // Full rows were cleared: their rows at landing, highest first, and their number.
     class ClearLinesTransition final : public Brenn::Recordables::Transition {
     public:
         ClearLinesTransition(std::vector<int> clearedRows, int linesCleared)
-            : mClearedRows(std::move(clearedRows)), mLinesCleared(linesCleared) {}
-        const std::vector<int>& ClearedRows() const { return mClearedRows; }
-        int LinesCleared() const { return mLinesCleared; }
+            : clearedRows_(std::move(clearedRows)), linesCleared_(linesCleared) {}
+        const std::vector<int>& ClearedRows() const { return clearedRows_; }
+        int LinesCleared() const { return linesCleared_; }
 
     private:
-        std::vector<int> mClearedRows;
-        int mLinesCleared;
+        std::vector<int> clearedRows_;
+        int linesCleared_;
     };
     class StepTransition final : public Marker<StepTransition> {};  // Step: the piece fell a row
     class MoveTransition final : public Marker<MoveTransition> {
@@ -101,17 +101,17 @@ public:
     Board& operator=(const Board&) = delete;
 
     // (width, height).
-    Host::Vector2Int Size() const { return mSize; }
-    const Host::Array2D<int>& Grid() const { return mSharedGrid ? *mSharedGrid : _grid; }
+    Host::Vector2Int Size() const { return size_; }
+    const Host::Array2D<int>& Grid() const { return sharedGrid_ ? *sharedGrid_ : _grid; }
     // The pieces waiting to fall; index 0 is the next one.
     const Queue& NextPolyominos() const { return _nextPolyominos; }
     // The falling piece; after landing the landed piece until the next step; after the game ended
     // the piece whose landing failed; null before the first step.
     const PolyominoPtr& CurrentPolyomino() const { return _current; }
-    int TotalLinesCleared() const { return mTotalLinesCleared; }
-    bool IsGameOver() const { return mIsGameOver; }
+    int TotalLinesCleared() const { return totalLinesCleared_; }
+    bool IsGameOver() const { return isGameOver_; }
     // TotalLinesCleared / 10 + 1.
-    int Level() const { return mTotalLinesCleared / 10 + 1; }
+    int Level() const { return totalLinesCleared_ / 10 + 1; }
 
     static int EncodeSchemeAndFlavor(int scheme, int flavor) { return scheme * 10 + flavor; }
     static void DecodeSchemeAndFlavor(int encodedValue, int& scheme, int& flavor) {
@@ -164,7 +164,7 @@ private:
     friend struct BoardTestAccess;
 
     // An operation acts only on a falling piece of a game that is not over.
-    bool Applies() const { return !mIsGameOver && _current && !_current->IsLanded(); }
+    bool Applies() const { return !isGameOver_ && _current && !_current->IsLanded(); }
     bool MoveOnce(Host::Vector2Int direction);
     bool MoveInternal(int steps);
     bool RotateOnce(int times);
@@ -176,16 +176,16 @@ private:
     using SharedGrid = std::shared_ptr<const Host::Array2D<int>>;
 
     Queue _nextPolyominos;
-    Host::Vector2Int mSize;
-    // The grid is _grid, unless mSharedGrid holds it (a snapshot's grid, never written: the board
-    // copies it into _grid first). While _grid is unchanged since the last snapshot, mRecordedGrid
+    Host::Vector2Int size_;
+    // The grid is _grid, unless sharedGrid_ holds it (a snapshot's grid, never written: the board
+    // copies it into _grid first). While _grid is unchanged since the last snapshot, recordedGrid_
     // is that snapshot's copy, for the next snapshot to share.
     Host::Array2D<int> _grid;
-    SharedGrid mSharedGrid;
-    mutable SharedGrid mRecordedGrid;
+    SharedGrid sharedGrid_;
+    mutable SharedGrid recordedGrid_;
     PolyominoPtr _current;
-    int mTotalLinesCleared = 0;
-    bool mIsGameOver = false;
+    int totalLinesCleared_ = 0;
+    bool isGameOver_ = false;
 };
 
 }  // namespace Entities::Blockfalls

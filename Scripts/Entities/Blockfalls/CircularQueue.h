@@ -99,27 +99,27 @@ public:
         using reference = const T&;
 
         Iterator() = default;
-        Iterator(const CircularQueue* queue, int index) : _queue(queue), _index(index) {}
-        const T& operator*() const { return (*_queue)[_index]; }
-        const T* operator->() const { return &(*_queue)[_index]; }
+        Iterator(const CircularQueue* queue, int index) : queue_(queue), index_(index) {}
+        const T& operator*() const { return (*queue_)[index_]; }
+        const T* operator->() const { return &(*queue_)[index_]; }
         Iterator& operator++() {
-            ++_index;
+            ++index_;
             return *this;
         }
         Iterator operator++(int) {
             Iterator before = *this;
-            ++_index;
+            ++index_;
             return before;
         }
         // Any iterator equals the end once its index reaches the live count.
         friend bool operator==(const Iterator& a, const Iterator& b) {
-            return a.AtEnd() == b.AtEnd() && (a.AtEnd() || a._index == b._index);
+            return a.AtEnd() == b.AtEnd() && (a.AtEnd() || a.index_ == b.index_);
         }
 
     private:
-        bool AtEnd() const { return !_queue || _index >= _queue->_count; }
-        const CircularQueue* _queue = nullptr;
-        int _index = 0;
+        bool AtEnd() const { return !queue_ || index_ >= queue_->_count; }
+        const CircularQueue* queue_ = nullptr;
+        int index_ = 0;
     };
     Iterator begin() const { return Iterator(this, 0); }
     Iterator end() const { return Iterator(); }

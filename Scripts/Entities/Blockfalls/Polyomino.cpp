@@ -7,23 +7,23 @@
 namespace Entities::Blockfalls {
 
 Polyomino::Polyomino(Commons::PolyominoData data, int rotateTimes)
-    : mPolyominoData(std::move(data)) {
+    : _polyominoData(std::move(data)) {
     SetRotateTimes(rotateTimes);
 }
 
 Polyomino::Polyomino(const Polyomino& other)
     : Brenn::Recordables::RecordableObject<Polyomino>(),
-      mBoard(other.mBoard),
-      mPolyominoData(other.mPolyominoData) {}
+      board_(other.board_),
+      _polyominoData(other._polyominoData) {}
 
 Polyomino::Polyomino(const Polyomino& other, std::weak_ptr<Entities::Blockfalls::Board> board,
                      ChangeTag)
     : Brenn::Recordables::RecordableObject<Polyomino>(),
-      mBoard(std::move(board)),
-      mPolyominoData(other.mPolyominoData) {}
+      board_(std::move(board)),
+      _polyominoData(other._polyominoData) {}
 
 void Polyomino::SetRotateTimes(int value) {
-    mRotateTimes = Normalised(value);
+    _rotateTimes = Normalised(value);
 }
 
 Host::Vector2Int Polyomino::Size() const {
@@ -33,24 +33,24 @@ Host::Vector2Int Polyomino::Size() const {
 
 void Polyomino::Added(const std::shared_ptr<Entities::Blockfalls::Board>& board,
                       Host::Vector2Int pos) {
-    mBoard = board;
-    mPos = pos;
+    board_ = board;
+    pos_ = pos;
     AddChange(ChangeKind::Added);
 }
 
 void Polyomino::Removed() {
-    mBoard.reset();
+    board_.reset();
     AddChange(ChangeKind::Removed);
 }
 
 void Polyomino::Moved(Host::Vector2Int offset) {
-    mPos += offset;
+    pos_ += offset;
     AddChange(ChangeKind::Moved);
 }
 
 void Polyomino::Rotated(int times, Host::Vector2Int offset) {
-    mPos += offset;
-    SetRotateTimes(mRotateTimes + Normalised(times));
+    pos_ += offset;
+    SetRotateTimes(_rotateTimes + Normalised(times));
     AddChange(ChangeKind::Rotated);
 }
 
@@ -60,26 +60,26 @@ constexpr std::size_t kFirstChangesCapacity = 32;
 }  // namespace
 
 void Polyomino::AddChange(ChangeKind kind) {
-    if (!mPendingChanges) {
-        mPendingChanges = std::make_unique<PendingChanges>();
-        mPendingChanges->changes.reserve(kFirstChangesCapacity);
+    if (!pendingChanges_) {
+        pendingChanges_ = std::make_unique<PendingChanges>();
+        pendingChanges_->changes.reserve(kFirstChangesCapacity);
     }
-    auto& pending = *mPendingChanges;
+    auto& pending = *pendingChanges_;
     if (pending.changes.empty()) {
         pending.boards.clear();
         pending.boards.push_back(kind == ChangeKind::Added || kind == ChangeKind::Removed
                                      ? std::weak_ptr<Entities::Blockfalls::Board>()
-                                     : mBoard);
+                                     : board_);
         pending.history = SnapshotHistory();
     }
-    if (kind == ChangeKind::Added || kind == ChangeKind::Removed) pending.boards.push_back(mBoard);
-    pending.changes.push_back(Change{mPos, static_cast<std::uint16_t>(pending.boards.size() - 1),
-                                     kind, static_cast<std::uint8_t>(mRotateTimes), mIsLanded});
+    if (kind == ChangeKind::Added || kind == ChangeKind::Removed) pending.boards.push_back(board_);
+    pending.changes.push_back(Change{pos_, static_cast<std::uint16_t>(pending.boards.size() - 1),
+                                     kind, static_cast<std::uint8_t>(_rotateTimes), isLanded_});
     AddDeferredTransition();
 }
 
 Brenn::Recordables::TransitionPtr Polyomino::MakeDeferredTransition(std::size_t k) const {
-    const auto& pending = *mPendingChanges;
+    const auto& pending = *pendingChanges_;
     const Change& change = pending.changes[k];
     // As Snapshot() would have made it at the change: NewGeneric, then Copy.
     const auto& board = pending.boards[change.board];
@@ -98,22 +98,22 @@ Brenn::Recordables::TransitionPtr Polyomino::MakeDeferredTransition(std::size_t 
             transition = std::make_shared<RotatedTransition>(*this, board, ChangeTag{});
             break;
     }
-    Polyomino& snapshot = transition->mSnapshot;
+    Polyomino& snapshot = transition->snapshot_;
     snapshot.ShareHistory(pending.history);
-    snapshot.mPos = change.pos;
-    snapshot.mRotateTimes = change.rotateTimes;
-    snapshot.mIsLanded = change.landed;
+    snapshot.pos_ = change.pos;
+    snapshot._rotateTimes = change.rotateTimes;
+    snapshot.isLanded_ = change.landed;
     return transition;
 }
 
 void Polyomino::ClearDeferredTransitions() {
-    if (mPendingChanges) mPendingChanges->changes.clear();
+    if (pendingChanges_) pendingChanges_->changes.clear();
 }
 
 const Commons::Shape& Polyomino::GetRotatedShape(int times) const {
     // Reduced before the sum, so that no turn count overflows.
-    return (*mPolyominoData
-                 .Shapes())[static_cast<std::size_t>(Normalised(mRotateTimes + Normalised(times)))];
+    return (*_polyominoData
+                 .Shapes())[static_cast<std::size_t>(Normalised(_rotateTimes + Normalised(times)))];
 }
 
 Host::Vector2Int Polyomino::GetWallKickRange(int times) const {
@@ -151,9 +151,9 @@ std::shared_ptr<Polyomino> Polyomino::NewGeneric() const {
 }
 
 void Polyomino::Copy(const Polyomino& source, Polyomino& target) const {
-    target.mPos = source.mPos;
-    target.SetRotateTimes(source.mRotateTimes);
-    target.mIsLanded = source.mIsLanded;
+    target.pos_ = source.pos_;
+    target.SetRotateTimes(source._rotateTimes);
+    target.isLanded_ = source.isLanded_;
 }
 
 int Polyomino::Normalised(int times) const {

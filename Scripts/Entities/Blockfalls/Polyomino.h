@@ -55,19 +55,19 @@ public:
     Polyomino(const Polyomino& other, std::weak_ptr<Entities::Blockfalls::Board> board, ChangeTag);
     Polyomino& operator=(const Polyomino&) = delete;
 
-    std::shared_ptr<Entities::Blockfalls::Board> Board() const { return mBoard.lock(); }
-    Host::Vector2Int Pos() const { return mPos; }
-    int RotateTimes() const { return mRotateTimes; }
+    std::shared_ptr<Entities::Blockfalls::Board> Board() const { return board_.lock(); }
+    Host::Vector2Int Pos() const { return pos_; }
+    int RotateTimes() const { return _rotateTimes; }
     // Stores `value` modulo RotationPeriod, so any integer (negative included) is accepted.
     void SetRotateTimes(int value);
-    bool IsLanded() const { return mIsLanded; }
+    bool IsLanded() const { return isLanded_; }
 
-    const Commons::PolyominoData& Data() const { return mPolyominoData; }
+    const Commons::PolyominoData& Data() const { return _polyominoData; }
     const Commons::Shape& ReadonlyShape() const override {
-        return (*mPolyominoData.Shapes())[static_cast<std::size_t>(mRotateTimes)];
+        return (*_polyominoData.Shapes())[static_cast<std::size_t>(_rotateTimes)];
     }
-    int Scheme() const { return mPolyominoData.Scheme(); }
-    int RotationPeriod() const { return mPolyominoData.RotationPeriod(); }
+    int Scheme() const { return _polyominoData.Scheme(); }
+    int RotationPeriod() const { return _polyominoData.RotationPeriod(); }
     // (columns, rows) of the current state.
     Host::Vector2Int Size() const;
 
@@ -97,7 +97,7 @@ private:
     friend struct Entities::Blockfalls::BoardTestAccess;
 
     enum class ChangeKind : std::uint8_t { Added, Removed, Moved, Rotated };
-    // What the snapshot of one change shows. `board` indexes mChangeBoards.
+    // What the snapshot of one change shows. `board` indexes changeBoards_.
     struct Change {
         Host::Vector2Int pos;
         std::uint16_t board;
@@ -112,16 +112,16 @@ private:
     void Moved(Host::Vector2Int offset);
     void Rotated(int times, Host::Vector2Int offset);
     // Marks the piece as written into the grid; no transition.
-    void Landed() { mIsLanded = true; }
+    void Landed() { isLanded_ = true; }
 
     void AddChange(ChangeKind kind);
     int Normalised(int times) const;
 
-    std::weak_ptr<Entities::Blockfalls::Board> mBoard;
-    Host::Vector2Int mPos;
-    Commons::PolyominoData mPolyominoData;
-    int mRotateTimes = 0;
-    bool mIsLanded = false;
+    std::weak_ptr<Entities::Blockfalls::Board> board_;
+    Host::Vector2Int pos_;
+    Commons::PolyominoData _polyominoData;
+    int _rotateTimes = 0;
+    bool isLanded_ = false;
 
     // The deferred changes of the pending list, the boards they show (the first one is the board
     // of the list's start; each Added and Removed adds one) and the history of the list's start.
@@ -131,7 +131,7 @@ private:
         std::vector<std::weak_ptr<Entities::Blockfalls::Board>> boards;
         std::weak_ptr<Brenn::Recordables::IHistory<RecordPtr>> history;
     };
-    std::unique_ptr<PendingChanges> mPendingChanges;
+    std::unique_ptr<PendingChanges> pendingChanges_;
 };
 
 // A transition of the piece with a read-only snapshot of it taken right after the change. The
@@ -140,16 +140,16 @@ private:
 class Polyomino::SnapshotTransition : public Brenn::Recordables::Transition,
                                       public std::enable_shared_from_this<SnapshotTransition> {
 public:
-    std::shared_ptr<const Polyomino> Snapshot() const { return {shared_from_this(), &mSnapshot}; }
+    std::shared_ptr<const Polyomino> Snapshot() const { return {shared_from_this(), &snapshot_}; }
 
 protected:
     SnapshotTransition(const Polyomino& piece, std::weak_ptr<Entities::Blockfalls::Board> board,
                        ChangeTag tag)
-        : mSnapshot(piece, std::move(board), tag) {}
+        : snapshot_(piece, std::move(board), tag) {}
 
 private:
     friend class Polyomino;
-    Polyomino mSnapshot;
+    Polyomino snapshot_;
 };
 
 // The piece was put on its board at its start position.

@@ -6,7 +6,7 @@ namespace Entities::Commons {
 
 std::string PolyominoData::ToString() const {
     return fmt::format("PolyominoData {{ Scheme = {0}, Shapes = {1}, RotationPeriod = {2} }}",
-                       mScheme, "Int32[,][]", RotationPeriod());
+                       scheme_, "Int32[,][]", RotationPeriod());
 }
 
 }  // namespace Entities::Commons

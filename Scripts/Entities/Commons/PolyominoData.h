@@ -24,15 +24,15 @@ using ShapesPtr = std::shared_ptr<const Shapes>;
 
 class PolyominoData {
 public:
-    PolyominoData(int scheme, ShapesPtr shapes) : mScheme(scheme), mShapes(std::move(shapes)) {}
+    PolyominoData(int scheme, ShapesPtr shapes) : scheme_(scheme), shapes_(std::move(shapes)) {}
 
-    int Scheme() const { return mScheme; }
-    const ShapesPtr& Shapes() const { return mShapes; }
+    int Scheme() const { return scheme_; }
+    const ShapesPtr& Shapes() const { return shapes_; }
     // The number of rotation states.
-    int RotationPeriod() const { return static_cast<int>(mShapes->size()); }
+    int RotationPeriod() const { return static_cast<int>(shapes_->size()); }
 
     friend bool operator==(const PolyominoData& a, const PolyominoData& b) {
-        return a.mScheme == b.mScheme && a.mShapes == b.mShapes;
+        return a.scheme_ == b.scheme_ && a.shapes_ == b.shapes_;
     }
 
     // "PolyominoData { Scheme = 3, Shapes = Int32[,][], RotationPeriod = 4 }".
@@ -42,14 +42,14 @@ public:
     template <std::size_t I>
     auto get() const {
         if constexpr (I == 0)
-            return mScheme;
+            return scheme_;
         else
-            return mShapes;
+            return shapes_;
     }
 
 private:
-    int mScheme;
-    ShapesPtr mShapes;
+    int scheme_;
+    ShapesPtr shapes_;
 };
 
 }  // namespace Entities::Commons

@@ -27,22 +27,22 @@ GameViewModel::BoardPtr NewRecordedBoard() {
 GameViewModel::GameViewModel() : GameViewModel(NewRecordedBoard()) {}
 
 GameViewModel::GameViewModel(BoardPtr board)
-    : mHighScore(Brenn::Reactives::ReactiveBase::Of(0)),
-      mScore(Brenn::Reactives::ReactiveBase::Of(0)),
-      mBoard(std::move(board)) {
-    mHighScore->SetValue(Host::Settings::GetInt(KeyHighScore, 0));
+    : highScore_(Brenn::Reactives::ReactiveBase::Of(0)),
+      score_(Brenn::Reactives::ReactiveBase::Of(0)),
+      board_(std::move(board)) {
+    highScore_->SetValue(Host::Settings::GetInt(KeyHighScore, 0));
 }
 
 void GameViewModel::AddScore(int linesCleared) {
     if (linesCleared < 1) return;
     const auto index = std::min<std::size_t>(static_cast<std::size_t>(linesCleared) - 1,
                                              kPointsByLines.size() - 1);
-    mScore->SetValue(mScore->Value() + kPointsByLines[index]);
+    score_->SetValue(score_->Value() + kPointsByLines[index]);
 }
 
 void GameViewModel::UpdateRecord() {
-    const int score = mScore->Value();
-    if (mHighScore->Value() >= score) return;
+    const int score = score_->Value();
+    if (highScore_->Value() >= score) return;
     Host::Settings::SetInt(KeyHighScore, score);
     Host::Settings::Save();
 }

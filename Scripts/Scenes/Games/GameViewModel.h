@@ -32,12 +32,12 @@ public:
     GameViewModel(const GameViewModel&) = delete;
     GameViewModel& operator=(const GameViewModel&) = delete;
 
-    const BoardPtr& Board() const { return mBoard; }
-    void SetBoard(BoardPtr board) { mBoard = std::move(board); }
+    const BoardPtr& Board() const { return board_; }
+    void SetBoard(BoardPtr board) { board_ = std::move(board); }
     // The best score read at construction; never written afterwards.
-    ReadonlyIntPtr HighScore() const { return mHighScore; }
+    ReadonlyIntPtr HighScore() const { return highScore_; }
     // This game's score; starts at 0.
-    ReadonlyIntPtr Score() const { return mScore; }
+    ReadonlyIntPtr Score() const { return score_; }
 
     // Adds the points of one landing that cleared `linesCleared` rows: 1, 3, 5 or 8 for one to four
     // lines, 8 for more; one write of Score. Below one line: no write, no notification.
@@ -50,9 +50,9 @@ public:
 private:
     using ReactiveIntPtr = std::shared_ptr<Brenn::Reactives::Reactive<int>>;
 
-    ReactiveIntPtr mHighScore;
-    ReactiveIntPtr mScore;
-    BoardPtr mBoard;
+    ReactiveIntPtr highScore_;
+    ReactiveIntPtr score_;
+    BoardPtr board_;
 };
 
 }  // namespace Scenes::Games
