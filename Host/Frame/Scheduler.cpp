@@ -149,8 +149,12 @@ void Scheduler::RunNextFrame(std::uint64_t epoch) {
     // Nothing but resumptions runs between these resumptions, and each resumed task makes its own
     // scope current: the scope is made what it was once, after the last.
     TaskScope::Enter keep(TaskScope::Current());
-    for (std::size_t i = 0; i < nextFrameRunning_.size() && epoch_ == epoch; ++i) {
-        if (const auto h = std::exchange(nextFrameRunning_[i], {})) h.resume();
+    // The list keeps its size while it runs, unless a resumption shuts the scheduler down.
+    for (auto* at = nextFrameRunning_.data(), *end = at + nextFrameRunning_.size(); at != end; ++at) {
+        if (const auto h = std::exchange(*at, {})) {
+            h.resume();
+            if (epoch_ != epoch) return;
+        }
     }
     nextFrameRunning_.clear();
 }

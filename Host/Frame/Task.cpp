@@ -53,6 +53,8 @@ struct PromiseBase::Waiter {
     std::function<void()> callback;
 };
 
+void ThrowCanceled() { throw OperationCanceledError(); }
+
 void PromiseBase::JoinEnded() noexcept {
     canceled_ = true;
     scope_ = &EndedScope();

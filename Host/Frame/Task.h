@@ -213,7 +213,7 @@ private:
     struct Waiter;
     using Unhook = void (*)(void* awaiter, std::coroutine_handle<> h) noexcept;
 
-    [[gnu::noinline]] std::coroutine_handle<> Finish() noexcept {
+    std::coroutine_handle<> Finish() noexcept {
         if (status_ == TaskStatus::Pending) status_ = TaskStatus::Succeeded;
         --unfinishedTasks;
         Unlink();
@@ -256,6 +256,8 @@ private:
     std::coroutine_handle<> frame_;
 };
 
+[[noreturn]] void ThrowCanceled();
+
 template <class A>
 concept Cancelable = requires(A& a, std::coroutine_handle<> h) { a.await_cancel(h); };
 
@@ -282,7 +284,8 @@ public:
     decltype(auto) await_resume() {
         promise_.unhook_ = nullptr;
         detail::currentScope = promise_.scope_;
-        if (promise_.canceled_) throw OperationCanceledError();
+        if (promise_.canceled_) [[unlikely]]
+            ThrowCanceled();
         return awaiter_.await_resume();
     }
 
