@@ -7,11 +7,11 @@
 //
 // An Event keeps its handlers in subscription order. Add appends; Remove takes out the last handler
 // equal to the given one (nothing happens when there is none); Raise calls every handler of the
-// list as it stood when Raise began, in order, and does nothing without handlers. The list is an
-// immutable snapshot replaced by compare-and-swap, so Add and Remove are safe from any thread and
-// from inside a handler.
+// list as it stood when Raise began, in order, and does nothing without handlers. An Add or Remove
+// during a delivery replaces the list with a changed copy (the delivery goes on over the list it
+// began with, which is freed when the outermost delivery ends); otherwise the list changes in
+// place. Main thread only, like the rest of the host (other threads post to the main thread).
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -77,25 +77,18 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    void Add(Handler handler) {
-        Update([&](const List& old) {
-            auto next = std::make_shared<List>(old);
-            next->push_back(handler);
-            return next;
-        });
-    }
+    void Add(Handler handler) { Writable().push_back(std::move(handler)); }
 
     void Remove(const Handler& handler) {
-        Update([&](const List& old) -> std::shared_ptr<List> {
-            for (auto i = old.size(); i-- > 0;) {
-                if (old[i] == handler) {
-                    auto next = std::make_shared<List>(old);
-                    next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-                    return next;
-                }
+        if (!list_) return;
+        for (auto i = list_->size(); i-- > 0;) {
+            if ((*list_)[i] == handler) {
+                auto& list = Writable();
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                if (list.empty() && raising_ == 0) list_.reset();
+                return;
             }
-            return nullptr;
-        });
+        }
     }
 
     Event& operator+=(Handler handler) {
@@ -109,37 +102,48 @@ public:
 
     // Calls the handlers subscribed when the call began, in subscription order.
     void Raise(Args... args) const {
-        auto list = handlers_.load();
+        const List* list = list_.get();
         if (!list) return;
+        Delivery delivery(*this);
         for (const auto& h : *list) h(args...);
     }
     void operator()(Args... args) const { Raise(std::forward<Args>(args)...); }
 
-    bool HasHandlers() const {
-        auto list = handlers_.load();
-        return list && !list->empty();
-    }
-    std::size_t Count() const {
-        auto list = handlers_.load();
-        return list ? list->size() : 0;
-    }
+    bool HasHandlers() const noexcept { return list_ && !list_->empty(); }
+    std::size_t Count() const noexcept { return list_ ? list_->size() : 0; }
 
 private:
     using List = std::vector<Handler>;
 
-    // Read, combine, compare-and-swap, retry on conflict. The combiner returns null for "no change".
-    template <class Combine>
-    void Update(Combine combine) {
-        static const List kEmpty;
-        auto current = handlers_.load();
-        for (;;) {
-            std::shared_ptr<const List> next = combine(current ? *current : kEmpty);
-            if (!next) return;
-            if (handlers_.compare_exchange_weak(current, next)) return;
+    // Counts the deliveries in progress; the outermost one frees the lists they read.
+    class Delivery {
+    public:
+        explicit Delivery(const Event& event) noexcept : event_(event) { ++event_.raising_; }
+        ~Delivery() {
+            if (--event_.raising_ == 0 && !event_.retired_.empty()) event_.retired_.clear();
         }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+
+    private:
+        const Event& event_;
+    };
+
+    // The list to change: this one, or a copy of it when a delivery may be reading it.
+    List& Writable() {
+        if (raising_ == 0) {
+            if (!list_) list_ = std::make_unique<List>();
+            return *list_;
+        }
+        auto copy = list_ ? std::make_unique<List>(*list_) : std::make_unique<List>();
+        if (list_) retired_.push_back(std::move(list_));
+        list_ = std::move(copy);
+        return *list_;
     }
 
-    std::atomic<std::shared_ptr<const List>> handlers_;
+    std::unique_ptr<List> list_;  // null: no handlers
+    mutable std::vector<std::unique_ptr<List>> retired_;
+    mutable unsigned raising_ = 0;
 };
 
 }  // namespace Host

@@ -26,7 +26,13 @@ public:
     FrameWait(Kind kind, Nanoseconds duration) noexcept : kind_(kind), duration_(duration) {}
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(std::coroutine_handle<> h) const {
+        if (kind_ == Kind::NextFrame) {
+            Scheduler::Instance().WaitNextFrame(h);
+        } else {
+            WaitTimed(h);
+        }
+    }
     void await_resume() const noexcept {}
     void await_cancel(std::coroutine_handle<> h) const noexcept;
 
@@ -34,12 +40,13 @@ public:
     operator Task<>() const;
 
 private:
+    void WaitTimed(std::coroutine_handle<> h) const;
     Kind kind_;
     Nanoseconds duration_;
 };
 
 // Resumes in the update phase of the next frame.
-FrameWait NextFrame();
+inline FrameWait NextFrame() { return FrameWait(FrameWait::Kind::NextFrame, 0); }
 // Resumes in the first update phase, of a later frame, at which `milliseconds` of scaled game time
 // have passed since the frame in which the wait began. Never completes at once, also for 0.
 FrameWait Delay(int milliseconds);

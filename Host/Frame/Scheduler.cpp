@@ -9,11 +9,6 @@ namespace Host {
 
 using detail::ResumeFromOutside;
 
-Scheduler& Scheduler::Instance() {
-    static Scheduler scheduler;
-    return scheduler;
-}
-
 Nanoseconds Scheduler::Realtime() const {
     if (virtualRealtime_) return clock_.realtime;
     static const auto start = std::chrono::steady_clock::now();
@@ -22,7 +17,15 @@ Nanoseconds Scheduler::Realtime() const {
         .count();
 }
 
-void Scheduler::WaitNextFrame(std::coroutine_handle<> h) { nextFrame_.push_back({clock_.frameCount, h}); }
+void Scheduler::AgeNextFrame() {
+    if (nextFrameEarlier_.empty()) {
+        nextFrameEarlier_.swap(nextFrame_);
+    } else {
+        nextFrameEarlier_.insert(nextFrameEarlier_.end(), nextFrame_.begin(), nextFrame_.end());
+        nextFrame_.clear();
+    }
+    nextFrameSince_ = clock_.frameCount;
+}
 
 void Scheduler::WaitDelay(Nanoseconds duration, std::coroutine_handle<> h) {
     delays_.push_back({clock_.frameCount, clock_.time + duration, h});
@@ -53,8 +56,10 @@ void Scheduler::Forget(std::coroutine_handle<> h) noexcept {
     for (auto& w : waitUntils_) {
         if (w.handle == h) w.handle = {};
     }
-    for (auto& w : nextFrame_) {
-        if (w.handle == h) w.handle = {};
+    for (auto* list : {&nextFrame_, &nextFrameEarlier_, &nextFrameRunning_}) {
+        for (auto& w : *list) {
+            if (w == h) w = {};
+        }
     }
     for (auto& f : fixedUpdate_) {
         if (f == h) f = {};
@@ -134,7 +139,24 @@ void Scheduler::RunUpdateContinuations() {
     }
     if (epoch_ != epoch) return;
     std::erase_if(waitUntils_, [](const Conditional& w) { return !w.handle; });
-    RunList(nextFrame_, epoch_, epoch, [&](const Framed& w) { return w.frame < frame; });
+    RunNextFrame(epoch);
+}
+
+void Scheduler::RunNextFrame(std::uint64_t epoch) {
+    if (!nextFrameRunning_.empty()) return;  // a resumption runs the update phase again
+    if (nextFrameSince_ != clock_.frameCount) AgeNextFrame();
+    nextFrameRunning_.swap(nextFrameEarlier_);
+    // Nothing but resumptions runs between these resumptions, and each resumed task makes its own
+    // scope current: the scope is made what it was once, after the last.
+    TaskScope::Enter keep(TaskScope::Current());
+    // The list keeps its size while it runs, unless a resumption shuts the scheduler down.
+    for (auto* at = nextFrameRunning_.data(), *end = at + nextFrameRunning_.size(); at != end; ++at) {
+        if (const auto h = std::exchange(*at, {})) {
+            h.resume();
+            if (epoch_ != epoch) return;
+        }
+    }
+    nextFrameRunning_.clear();
 }
 
 void Scheduler::RunFixedContinuations() {
@@ -146,7 +168,8 @@ std::size_t Scheduler::WaitingCount() const {
         return static_cast<std::size_t>(
             std::count_if(list.begin(), list.end(), [](const auto& w) { return bool(HandleOf(w)); }));
     };
-    return live(posted_) + live(delays_) + live(waitUntils_) + live(nextFrame_) + live(fixedUpdate_);
+    return live(posted_) + live(delays_) + live(waitUntils_) + live(nextFrame_) + live(nextFrameEarlier_) +
+           live(nextFrameRunning_) + live(fixedUpdate_);
 }
 
 std::size_t Scheduler::UnfinishedTaskCount() const { return detail::UnfinishedCount(); }
@@ -163,14 +186,16 @@ void Scheduler::Shutdown() {
     delays_.clear();
     waitUntils_.clear();
     nextFrame_.clear();
+    nextFrameEarlier_.clear();
+    nextFrameRunning_.clear();
     fixedUpdate_.clear();
     // Abandoning a frame can free it, and freeing it releases the tasks its locals held, so always
     // take the head of the root list again.
-    auto& root = detail::RootScope();
-    while (root.head_) {
-        detail::PromiseBase* p = root.head_;
+    auto& root = detail::rootTasks;
+    while (root.head) {
+        detail::PromiseBase* p = root.head;
         p->Unlink();
-        p->LinkInto(abandoned_);
+        p->LinkInto(abandoned_.tasks_);
         p->Abandon();
     }
 }

@@ -26,7 +26,10 @@ namespace Host {
 
 class Scheduler {
 public:
-    static Scheduler& Instance();
+    static Scheduler& Instance() {
+        static Scheduler scheduler;
+        return scheduler;
+    }
 
     FrameClock& Clock() { return clock_; }
     // Monotonic time now: the virtual clock's value, or the steady clock since start-up.
@@ -40,7 +43,10 @@ public:
     // Increases at every shutdown; a resumption recorded under an older epoch is dropped.
     std::uint64_t Epoch() const { return epoch_; }
 
-    void WaitNextFrame(std::coroutine_handle<> h);
+    void WaitNextFrame(std::coroutine_handle<> h) {
+        if (nextFrameSince_ != clock_.frameCount) AgeNextFrame();
+        nextFrame_.push_back(h);
+    }
     void WaitDelay(Nanoseconds duration, std::coroutine_handle<> h);
     void WaitUntil(std::function<bool()> predicate, std::coroutine_handle<> h);
     void WaitFixedUpdate(std::coroutine_handle<> h);
@@ -72,6 +78,10 @@ public:
     void Shutdown();
 
 private:
+    // Moves the waiters of nextFrame_ to those of earlier frames, for the frame now.
+    void AgeNextFrame();
+    void RunNextFrame(std::uint64_t epoch);
+
     struct Timed {
         std::int64_t frame;
         Nanoseconds due;
@@ -80,10 +90,6 @@ private:
     struct Conditional {
         std::int64_t frame;
         std::function<bool()> predicate;
-        std::coroutine_handle<> handle;
-    };
-    struct Framed {
-        std::int64_t frame;
         std::coroutine_handle<> handle;
     };
 
@@ -96,7 +102,12 @@ private:
     std::vector<std::coroutine_handle<>> posted_;
     std::vector<Timed> delays_;
     std::vector<Conditional> waitUntils_;
-    std::vector<Framed> nextFrame_;
+    // Next-frame waiters: those that began waiting in frame nextFrameSince_, those of earlier
+    // frames (ready at the next update), and those that the update phase is resuming now.
+    std::vector<std::coroutine_handle<>> nextFrame_;
+    std::int64_t nextFrameSince_ = 0;
+    std::vector<std::coroutine_handle<>> nextFrameEarlier_;
+    std::vector<std::coroutine_handle<>> nextFrameRunning_;
     std::vector<std::coroutine_handle<>> fixedUpdate_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> crossThreadWork_;

@@ -6,95 +6,46 @@
 #include "Host/Frame/Scheduler.h"
 #include "Host/Log/HostLog.h"
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define HOST_FRAME_POOL 0
-#else
-#define HOST_FRAME_POOL 1
-#endif
-
 namespace Host {
 namespace detail {
 
 namespace {
 
-std::size_t sUnfinished = 0;
-
 #if HOST_FRAME_POOL
-// Free frames by size class: class c holds blocks of (c + 1) * kFrameGrain bytes.
-constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kFrameClasses = 16;  // frames up to 1 KiB are pooled
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// Trivially destructible, so that the hot path reads it without a thread-local init check; the
-// first fresh block of a thread registers the clean-up at thread exit.
-struct FramePool {
-    FreeBlock* free[kFrameClasses];
-    bool cleanupRegistered;
-};
-thread_local FramePool tFramePool{};
-
 struct FramePoolCleanup {
     ~FramePoolCleanup() {
-        for (auto*& head : tFramePool.free) {
+        for (auto*& head : framePool.free) {
             while (head) ::operator delete(std::exchange(head, head->next));
         }
     }
 };
-
-void* FreshBlock(std::size_t bytes) {
-    if (!tFramePool.cleanupRegistered) {
-        tFramePool.cleanupRegistered = true;
-        static thread_local FramePoolCleanup cleanup;
-        (void)cleanup;
-    }
-    return ::operator new(bytes);
-}
 #endif
 
 }  // namespace
 
-void* AllocateFrame(std::size_t size) {
+void* FreshFrame(std::size_t size) {
 #if HOST_FRAME_POOL
-    const std::size_t c = size == 0 ? 0 : (size - 1) / kFrameGrain;
+    const std::size_t c = (size - 1) / kFrameGrain;
     if (c < kFrameClasses) {
-        auto& head = tFramePool.free[c];
-        if (head) return std::exchange(head, head->next);
-        return FreshBlock((c + 1) * kFrameGrain);
+        if (!framePool.cleanupRegistered) {
+            framePool.cleanupRegistered = true;
+            static thread_local FramePoolCleanup cleanup;
+            (void)cleanup;
+        }
+        return ::operator new((c + 1) * kFrameGrain);
     }
 #endif
     return ::operator new(size);
 }
 
-void FreeFrame(void* frame, std::size_t size) noexcept {
-#if HOST_FRAME_POOL
-    const std::size_t c = size == 0 ? 0 : (size - 1) / kFrameGrain;
-    if (c < kFrameClasses) {
-        auto& head = tFramePool.free[c];
-        head = new (frame) FreeBlock{head};
-        return;
-    }
-#endif
-    ::operator delete(frame);
-}
-
-TaskScope& RootScope() noexcept {
-    static TaskScope& root = *new TaskScope;  // lives as long as frames may refer to it
-    return root;
-}
-
 TaskScope& EndedScope() noexcept {
     static TaskScope& ended = [] () -> TaskScope& {
-        auto* scope = new TaskScope;
+        auto* scope = new TaskScope;  // lives as long as frames may refer to it
         scope->End();
         return *scope;
     }();
     return ended;
 }
-
-std::size_t UnfinishedCount() noexcept { return sUnfinished; }
 
 struct PromiseBase::Waiter {
     Waiter* next = nullptr;
@@ -102,40 +53,16 @@ struct PromiseBase::Waiter {
     std::function<void()> callback;
 };
 
-PromiseBase::~PromiseBase() {
-    if (list_) Unlink();
+void ThrowCanceled() { throw OperationCanceledError(); }
+
+void PromiseBase::JoinEnded() noexcept {
+    canceled_ = true;
+    scope_ = &EndedScope();
+    LinkInto(rootTasks);
+}
+
+void PromiseBase::DropWaiters() noexcept {
     while (waiters_) delete std::exchange(waiters_, waiters_->next);
-}
-
-void PromiseBase::Link(TaskScope* scope) noexcept {
-    ++sUnfinished;
-    if (scope && scope->ended_) {
-        canceled_ = true;
-        scope = &EndedScope();
-    }
-    scope_ = scope;
-    LinkInto(scope && scope != &EndedScope() ? *scope : RootScope());
-}
-
-void PromiseBase::LinkInto(TaskScope& list) noexcept {
-    prev_ = nullptr;
-    next_ = list.head_;
-    if (next_) next_->prev_ = this;
-    list.head_ = this;
-    ++list.count_;
-    list_ = &list;
-}
-
-void PromiseBase::Unlink() noexcept {
-    if (prev_) {
-        prev_->next_ = next_;
-    } else {
-        list_->head_ = next_;
-    }
-    if (next_) next_->prev_ = prev_;
-    --list_->count_;
-    prev_ = next_ = nullptr;
-    list_ = nullptr;
 }
 
 void PromiseBase::unhandled_exception() noexcept {
@@ -149,11 +76,7 @@ void PromiseBase::unhandled_exception() noexcept {
     }
 }
 
-void PromiseBase::AddAwaiter(std::coroutine_handle<> awaiter) {
-    if (!continuation_) {
-        continuation_ = awaiter;
-        return;
-    }
+void PromiseBase::AddWaiter(std::coroutine_handle<> awaiter) {
     Waiter** tail = &waiters_;
     while (*tail) tail = &(*tail)->next;
     *tail = new Waiter{nullptr, awaiter, {}};
@@ -182,11 +105,7 @@ void PromiseBase::OnDone(std::function<void()> callback) {
     *tail = new Waiter{nullptr, {}, std::move(callback)};
 }
 
-std::coroutine_handle<> PromiseBase::Finish(std::coroutine_handle<>) noexcept {
-    if (status_ == TaskStatus::Pending) status_ = TaskStatus::Succeeded;
-    --sUnfinished;
-    Unlink();
-    auto continuation = std::exchange(continuation_, {});
+void PromiseBase::RunWaiters() noexcept {
     for (Waiter* w = std::exchange(waiters_, nullptr); w;) {
         if (w->awaiter) {
             ResumeFromOutside(w->awaiter);
@@ -199,8 +118,6 @@ std::coroutine_handle<> PromiseBase::Finish(std::coroutine_handle<>) noexcept {
         }
         delete std::exchange(w, w->next);
     }
-    Release();  // may free this frame; touch nothing of it below
-    return continuation ? continuation : std::noop_coroutine();
 }
 
 void PromiseBase::DeliverCancel() noexcept {
@@ -210,13 +127,13 @@ void PromiseBase::DeliverCancel() noexcept {
 }
 
 void PromiseBase::Abandon() noexcept {
-    --sUnfinished;
+    --unfinishedTasks;
     status_ = TaskStatus::Canceled;
     error_ = std::make_exception_ptr(OperationCanceledError());
     continuation_ = {};
     unhook_ = nullptr;
     AddRef();  // the callbacks may hold the last other references to this frame
-    while (waiters_) delete std::exchange(waiters_, waiters_->next);
+    DropWaiters();
     Release();  // the running body's reference
     Release();
 }
@@ -232,22 +149,28 @@ TaskScope::~TaskScope() {
 void TaskScope::End() {
     if (ended_) return;
     ended_ = true;
-    for (auto* p = head_; p; p = p->next_) p->canceled_ = true;
+    for (auto* p = tasks_.head; p; p = p->next_) p->canceled_ = true;
     // Resuming one task can end or start others; always take the head again.
-    while (head_) {
-        detail::PromiseBase* p = head_;
+    while (tasks_.head) {
+        detail::PromiseBase* p = tasks_.head;
         p->Unlink();
-        p->LinkInto(detail::RootScope());
+        p->LinkInto(detail::rootTasks);
         p->scope_ = &detail::EndedScope();
         if (p->unhook_) p->DeliverCancel();
     }
+}
+
+std::size_t TaskScope::TaskCount() const noexcept {
+    std::size_t count = 0;
+    for (auto* p = tasks_.head; p; p = p->next_) ++count;
+    return count;
 }
 
 Task<> CompletedTask() { co_return; }
 
 // ---- frame waits --------------------------------------------------------------------------
 
-void FrameWait::await_suspend(std::coroutine_handle<> h) const {
+void FrameWait::WaitTimed(std::coroutine_handle<> h) const {
     auto& scheduler = Scheduler::Instance();
     switch (kind_) {
         case Kind::NextFrame:
@@ -271,8 +194,6 @@ Task<> AwaitFrameWait(FrameWait wait) { co_await std::move(wait); }
 }  // namespace
 
 FrameWait::operator Task<>() const { return AwaitFrameWait(*this); }
-
-FrameWait NextFrame() { return FrameWait(FrameWait::Kind::NextFrame, 0); }
 
 FrameWait Delay(int milliseconds) {
     return FrameWait(FrameWait::Kind::Delay,

@@ -37,8 +37,10 @@
 
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -48,24 +50,75 @@
 
 namespace Host {
 
-enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
+enum class TaskStatus : std::uint8_t { Pending, Succeeded, Faulted, Canceled };
 
 class FrameWait;
 class Scheduler;
 
 namespace detail {
 
-// Coroutine frames come from a per-thread pool of size classes (plain new and delete under the
-// sanitizers, so that they see every frame).
-void* AllocateFrame(std::size_t size);
-void FreeFrame(void* frame, std::size_t size) noexcept;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define HOST_FRAME_POOL 0  // plain new and delete, so that the sanitizers see every frame
+#else
+#define HOST_FRAME_POOL 1
+#endif
 
-// The root's list of unfinished frames, and a scope that has always ended (current while the
-// tasks of an ended scope run their cancellation, so that tasks they start are cancelled too).
-TaskScope& RootScope() noexcept;
+// Coroutine frames come from a per-thread pool of size classes: class c holds blocks of
+// (c + 1) * kFrameGrain bytes. A frame may be freed on another thread than the one that made it;
+// its block then joins that thread's pool.
+inline constexpr std::size_t kFrameGrain = 32;
+inline constexpr std::size_t kFrameClasses = 32;  // frames up to 1 KiB are pooled
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+// Trivially destructible and constant-initialised, so that the hot path reads it without a
+// thread-local init check; the first fresh block of a thread registers the clean-up at thread
+// exit.
+struct FramePool {
+    FreeBlock* free[kFrameClasses];
+    bool cleanupRegistered;
+};
+inline thread_local FramePool framePool{};
+
+// A block for a frame of `size` bytes when its class has no free block (or a plain allocation
+// for frames beyond the pooled classes).
+void* FreshFrame(std::size_t size);
+
+inline void* AllocateFrame(std::size_t size) {
+#if HOST_FRAME_POOL
+    const std::size_t c = (size - 1) / kFrameGrain;
+    if (c < kFrameClasses) {
+        FreeBlock*& head = framePool.free[c];
+        if (head) return std::exchange(head, head->next);
+    }
+    return FreshFrame(size);
+#else
+    return ::operator new(size);
+#endif
+}
+
+inline void FreeFrame(void* frame, std::size_t size) noexcept {
+#if HOST_FRAME_POOL
+    const std::size_t c = (size - 1) / kFrameGrain;
+    if (c < kFrameClasses) {
+        FreeBlock*& head = framePool.free[c];
+        head = ::new (frame) FreeBlock{head};
+        return;
+    }
+#endif
+    ::operator delete(frame);
+}
+
+// The root's list of unfinished frames (tasks of no scope, and tasks of ended scopes), and the
+// number of frames created and not yet ended or abandoned. Main thread only.
+inline constinit TaskList rootTasks{};
+inline constinit std::size_t unfinishedTasks = 0;
+
+// A scope that has always ended: current while the tasks of an ended scope run their
+// cancellation, so that tasks they start are cancelled too.
 TaskScope& EndedScope() noexcept;
-// Frames created and not yet ended or abandoned.
-std::size_t UnfinishedCount() noexcept;
+inline std::size_t UnfinishedCount() noexcept { return unfinishedTasks; }
 
 // Resumes `h` from outside any coroutine and makes the current scope what it was before.
 inline void ResumeFromOutside(std::coroutine_handle<> h) {
@@ -75,8 +128,24 @@ inline void ResumeFromOutside(std::coroutine_handle<> h) {
 
 class PromiseBase {
 public:
-    PromiseBase() noexcept { Link(TaskScope::Current()); }
-    ~PromiseBase();
+    // Joins the current scope (the root when there is none; the root, cancelled, when the
+    // current scope has ended).
+    PromiseBase() noexcept {
+        ++unfinishedTasks;
+        TaskScope* scope = TaskScope::Current();
+        if (!scope) {
+            LinkInto(rootTasks);
+        } else if (!scope->ended_) {
+            scope_ = scope;
+            LinkInto(scope->tasks_);
+        } else {
+            JoinEnded();
+        }
+    }
+    ~PromiseBase() {
+        if (pprev_) Unlink();
+        if (waiters_) DropWaiters();
+    }
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
 
@@ -87,9 +156,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<> self) noexcept {
-            return promise->Finish(self);
-        }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept { return promise->Finish(); }
         void await_resume() const noexcept {}
         PromiseBase* promise;
     };
@@ -106,17 +173,26 @@ public:
     bool IsDone() const noexcept { return status_ != TaskStatus::Pending; }
     const std::exception_ptr& Error() const noexcept { return error_; }
     void RethrowIfFailed() const {
-        if (error_) std::rethrow_exception(error_);
+        if (error_) [[unlikely]]
+            std::rethrow_exception(error_);
     }
 
     void AddRef() noexcept { ++refs_; }
+    // Drops a reference; true when it was the last (the caller destroys the frame then).
+    bool DropRef() noexcept { return --refs_ == 0; }
     void Release() noexcept {
-        if (--refs_ == 0) frame_.destroy();
+        if (DropRef()) frame_.destroy();
     }
 
     // Resumes `awaiter` when the task ends (the first awaiter by symmetric transfer, later ones
     // before it, in the order they came).
-    void AddAwaiter(std::coroutine_handle<> awaiter);
+    void AddAwaiter(std::coroutine_handle<> awaiter) {
+        if (!continuation_) {
+            continuation_ = awaiter;
+        } else {
+            AddWaiter(awaiter);
+        }
+    }
     // Forgets an awaiter added by AddAwaiter (it is being cancelled).
     void RemoveAwaiter(std::coroutine_handle<> awaiter) noexcept;
     // Calls `callback` when the task ends, or at once when it has ended.
@@ -137,29 +213,50 @@ private:
     struct Waiter;
     using Unhook = void (*)(void* awaiter, std::coroutine_handle<> h) noexcept;
 
-    std::coroutine_handle<> Finish(std::coroutine_handle<> self) noexcept;
-    // Joins `scope` (null: the root; an ended scope: the root, cancelled).
-    void Link(TaskScope* scope) noexcept;
-    void LinkInto(TaskScope& list) noexcept;
-    void Unlink() noexcept;
+    std::coroutine_handle<> Finish() noexcept {
+        if (status_ == TaskStatus::Pending) status_ = TaskStatus::Succeeded;
+        --unfinishedTasks;
+        Unlink();
+        const auto continuation = std::exchange(continuation_, {});
+        if (waiters_) RunWaiters();
+        Release();  // may free this frame; touch nothing of it below
+        return continuation ? continuation : std::noop_coroutine();
+    }
+    void JoinEnded() noexcept;
+    void LinkInto(TaskList& list) noexcept {
+        next_ = list.head;
+        if (next_) next_->pprev_ = &next_;
+        pprev_ = &list.head;
+        list.head = this;
+    }
+    void Unlink() noexcept {
+        *pprev_ = next_;
+        if (next_) next_->pprev_ = pprev_;
+        pprev_ = nullptr;
+    }
+    void AddWaiter(std::coroutine_handle<> awaiter);
+    // Resumes the further awaiters and calls the callbacks, in order (the task has ended).
+    void RunWaiters() noexcept;
+    void DropWaiters() noexcept;
     // Resumes a suspended task with its await throwing OperationCanceledError.
     void DeliverCancel() noexcept;
 
-    std::coroutine_handle<> frame_;
-    std::coroutine_handle<> continuation_;
-    Waiter* waiters_ = nullptr;  // further awaiters and OnDone callbacks, in order
-    std::exception_ptr error_;
-    // While suspended in an await: the awaiter and how to make it forget this frame.
-    void* awaiter_ = nullptr;
-    Unhook unhook_ = nullptr;
+    // Touched by every await and resumption; the rest below.
+    void* awaiter_ = nullptr;  // while suspended in an await: the awaiter,
+    Unhook unhook_ = nullptr;  // and how to make it forget this frame
     TaskScope* scope_ = nullptr;  // made current when the task resumes; null: the root
-    TaskScope* list_ = nullptr;   // the list that holds this frame while linked
-    PromiseBase* prev_ = nullptr;
-    PromiseBase* next_ = nullptr;
     int refs_ = 1;  // the running body holds one reference until it ends
     TaskStatus status_ = TaskStatus::Pending;
     bool canceled_ = false;  // the scope ended: every await throws
+    std::coroutine_handle<> continuation_;
+    Waiter* waiters_ = nullptr;  // further awaiters and OnDone callbacks, in order
+    PromiseBase* next_ = nullptr;  // in the list that holds this frame while it is unfinished
+    PromiseBase** pprev_ = nullptr;
+    std::exception_ptr error_;
+    std::coroutine_handle<> frame_;
 };
+
+[[noreturn]] void ThrowCanceled();
 
 template <class A>
 concept Cancelable = requires(A& a, std::coroutine_handle<> h) { a.await_cancel(h); };
@@ -187,7 +284,8 @@ public:
     decltype(auto) await_resume() {
         promise_.unhook_ = nullptr;
         detail::currentScope = promise_.scope_;
-        if (promise_.canceled_) throw OperationCanceledError();
+        if (promise_.canceled_) [[unlikely]]
+            ThrowCanceled();
         return awaiter_.await_resume();
     }
 
@@ -260,7 +358,7 @@ public:
         return *this;
     }
     ~Task() {
-        if (handle_) handle_.promise().Release();
+        if (handle_ && handle_.promise().DropRef()) handle_.destroy();
     }
 
     bool IsValid() const noexcept { return static_cast<bool>(handle_); }

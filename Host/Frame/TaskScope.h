@@ -21,6 +21,10 @@ namespace detail {
 class PromiseBase;
 // The scope current on this thread; null at the root.
 inline thread_local TaskScope* currentScope = nullptr;
+// Unfinished task frames, linked through their promises (see PromiseBase).
+struct TaskList {
+    PromiseBase* head = nullptr;
+};
 }  // namespace detail
 
 class TaskScope : public std::enable_shared_from_this<TaskScope> {
@@ -55,15 +59,14 @@ public:
     // still freed at loop shutdown.
     void End();
     bool HasEnded() const noexcept { return ended_; }
-    // Tasks of the scope that have not ended.
-    std::size_t TaskCount() const noexcept { return count_; }
+    // Tasks of the scope that have not ended (counts them).
+    std::size_t TaskCount() const noexcept;
 
 private:
     friend class detail::PromiseBase;
     friend class Scheduler;
 
-    detail::PromiseBase* head_ = nullptr;
-    std::size_t count_ = 0;
+    detail::TaskList tasks_;
     bool ended_ = false;
 };
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Host/Core/Event.h"
@@ -68,16 +67,41 @@ TEST_F(EventTest, AHandlerAddedDuringRaiseRunsFromTheNextRaise) {
     EXPECT_EQ(trace, (std::vector<std::string>{"first1", "first2", "late2"}));
 }
 
-TEST_F(EventTest, ConcurrentAddsLoseNothing) {
-    constexpr int kPerThread = 500;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&] {
-            for (int i = 0; i < kPerThread; ++i) event += Delegate<void(int)>([](int) {});
-        });
-    }
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(event.Count(), 4u * kPerThread);
+// Removals and additions inside a delivery, also from a nested delivery of the same event: each
+// delivery runs over the list as it stood when it began.
+TEST_F(EventTest, ChangesDuringADeliveryTakeEffectFromTheNextRaise) {
+    Delegate<void(int)> second([this](int v) { trace.push_back("second" + std::to_string(v)); });
+    Delegate<void(int)> late([this](int v) { trace.push_back("late" + std::to_string(v)); });
+    event += Delegate<void(int)>([&](int v) {
+        trace.push_back("first" + std::to_string(v));
+        if (v == 1) {
+            event -= second;
+            event.Raise(10);  // sees the list without `second`
+            event += late;
+            event -= FreeA;  // not subscribed: nothing happens
+        }
+    });
+    event += second;
+    event.Raise(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first1", "first10", "second1"}));
+    trace.clear();
+    event.Raise(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"first2", "late2"}));
+    EXPECT_EQ(event.Count(), 2u);
+}
+
+TEST_F(EventTest, RemovingEveryHandlerInsideADeliveryLeavesNone) {
+    Delegate<void(int)> self;
+    self = Delegate<void(int)>([&](int v) {
+        trace.push_back("once" + std::to_string(v));
+        event -= self;
+    });
+    event += self;
+    event += self;
+    event.Raise(1);  // both entries of this delivery run; each takes one out
+    event.Raise(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"once1", "once1"}));
+    EXPECT_FALSE(event.HasHandlers());
 }
 
 }  // namespace
