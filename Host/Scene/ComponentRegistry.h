@@ -11,7 +11,7 @@
 //
 // A type with private fields registers from a static member function of its own. Registering a
 // type again replaces its description (registration is idempotent). Field values are read by
-// FieldCodec<T> (Host/SceneFields.h); specialise it for a new kind of value. The registry also
+// FieldCodec<T> (Host/Scene/SceneFields.h); specialise it for a new kind of value. The registry also
 // files the type's name in Host::TypeName. The registry is process-wide and used on the main
 // thread.
 
@@ -19,7 +19,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,7 +35,7 @@ namespace Host {
 
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+    std::function<void(Component&, const FieldValue&, FieldReader&)> read;
     std::function<void(Component& target, const Component& source)> copy;
     std::function<void(Component&, const RemapTable&)> remap;
 };
@@ -48,7 +47,7 @@ struct MethodInfo {
     std::function<void(Component&, const std::any* arguments)> invoke;
     // Reads a fixed argument from the scene file; only for methods with one parameter of a value
     // kind that a field could hold.
-    std::function<std::any(const nlohmann::json&, FieldReader&)> readArgument;
+    std::function<std::any(const FieldValue&, FieldReader&)> readArgument;
 };
 
 struct ComponentType {
@@ -73,7 +72,7 @@ public:
         static_assert(std::is_base_of_v<B, T>, "the field belongs to T or one of its bases");
         FieldInfo field;
         field.name = std::move(name);
-        field.read = [member](Component& c, const nlohmann::json& value, FieldReader& reader) {
+        field.read = [member](Component& c, const FieldValue& value, FieldReader& reader) {
             FieldCodec<M>::Read(static_cast<T&>(c).*member, value, reader);
         };
         field.copy = [member](Component& target, const Component& source) {
@@ -100,7 +99,7 @@ public:
         if constexpr (sizeof...(P) == 1) {
             using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>;
             if constexpr (!IsRef<Arg>::value) {
-                info.readArgument = [](const nlohmann::json& value, FieldReader& reader) {
+                info.readArgument = [](const FieldValue& value, FieldReader& reader) {
                     Arg argument{};
                     FieldCodec<Arg>::Read(argument, value, reader);
                     return std::any(std::move(argument));

@@ -6,11 +6,16 @@
 // quit, resize and focus (window focus, and the app moving to the background on phones).
 // Does not implement: input devices (the input parts read SDL's events themselves), audio.
 
+#include <memory>
 #include <string>
 
 #include "Host/Backends/Backend.h"
 
+struct SDL_Window;
+
 namespace Host::Backends {
+
+class SdlRenderer;
 
 class SdlBackend final : public Backend {
 public:
@@ -25,13 +30,13 @@ public:
     void PumpEvents(SceneHost& host) override;
     void BeginFrame() override;
     void Present() override;
-    SDL_Renderer* Renderer() const override { return renderer_; }
+    Host::Renderer& Renderer() override;
     Vector2Int Size() const override;
     ClockKind Clock() const override { return ClockKind::Real; }
 
 private:
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
 };
 
 }  // namespace Host::Backends
