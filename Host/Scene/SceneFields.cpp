@@ -84,7 +84,14 @@ namespace {
     reader.Fail(fmt::format("number out of range ({0} to {1})", low, high));
 }
 
-// A float that holds a whole number (as 1e20 does) is a whole number out of any integer range.
+// A whole number written as a float (1e20, or an integer too long for 64 bits) that lies outside
+// [min, max]: reported as out of range rather than as a float.
+bool IsWholeFloatOutside(const json& v, double min, double max) {
+    if (!v.is_number_float()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && d == std::trunc(d) && (d < min || d > max);
+}
+
 bool IsWholeFloat(const json& v) {
     if (!v.is_number_float()) return false;
     const double d = v.get<double>();
@@ -96,9 +103,9 @@ bool IsWholeFloat(const json& v) {
 std::int64_t ReadSigned(const FieldValue& value, FieldReader& reader, std::int64_t min,
                         std::int64_t max) {
     const json& v = value.json;
-    if (IsWholeFloat(v)) FailRange(reader, std::to_string(min), std::to_string(max));
-    if (!v.is_number_integer())
-        reader.Fail("expected a whole number, got " + KindOf(v));
+    if (IsWholeFloatOutside(v, static_cast<double>(min), static_cast<double>(max)))
+        FailRange(reader, std::to_string(min), std::to_string(max));
+    if (!v.is_number_integer()) reader.Fail("expected a whole number, got " + KindOf(v));
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(max))
@@ -112,12 +119,11 @@ std::int64_t ReadSigned(const FieldValue& value, FieldReader& reader, std::int64
 
 std::uint64_t ReadUnsigned(const FieldValue& value, FieldReader& reader, std::uint64_t max) {
     const json& v = value.json;
-    if (IsWholeFloat(v)) FailRange(reader, "0", std::to_string(max));
-    if (!v.is_number_integer())
-        reader.Fail("expected a whole number, got " + KindOf(v));
-    if (!v.is_number_unsigned()) {
-        if (v.get<std::int64_t>() < 0) FailRange(reader, "0", std::to_string(max));
-    }
+    if (IsWholeFloatOutside(v, 0, static_cast<double>(max)))
+        FailRange(reader, "0", std::to_string(max));
+    if (!v.is_number_integer()) reader.Fail("expected a whole number, got " + KindOf(v));
+    if (!v.is_number_unsigned() && v.get<std::int64_t>() < 0)
+        FailRange(reader, "0", std::to_string(max));
     const auto u = v.get<std::uint64_t>();
     if (u > max) FailRange(reader, "0", std::to_string(max));
     return u;

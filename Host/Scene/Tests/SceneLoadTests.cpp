@@ -286,6 +286,8 @@ TEST_F(SceneFilesTest, BadNumbersDeepNestingAndEmptyListsFailWithTheFileObjectCo
          {"field 'count'", "out of range"}},
         {"a whole number written as a float", {}, R"("count": 1e20)",
          {"field 'count'", "out of range"}},
+        {"a float in range for a whole number", {}, R"("count": 2.0)",
+         {"field 'count'", "expected a whole number, got a number"}},
         {"a float beyond float", {}, R"("speed": 1e39)", {"field 'speed'", "out of range"}},
         {"a number beyond double", {}, R"("speed": 1e309)",
          {"Case.json", "not valid JSON", "1e309"}},
