@@ -41,12 +41,12 @@ public:
             Component* target = b.target.Get();
             if (!target) continue;
             if (b.argument) {
-                b.method->invoke(*target, &*b.argument);
+                b.method->Invoke(*target, &*b.argument);
             } else if (b.method->parameters.empty()) {
-                b.method->invoke(*target, nullptr);
+                b.method->Invoke(*target, nullptr);
             } else {
                 std::array<std::any, sizeof...(Args)> values{std::any(std::decay_t<Args>(args))...};
-                b.method->invoke(*target, values.data());
+                b.method->Invoke(*target, values.data());
             }
         }
     }

@@ -317,10 +317,10 @@ void ResolveEventBinding(const json& entry, const std::vector<std::type_index>& 
             known.empty() ? std::string("none") : fmt::format("{0}", fmt::join(known, ", "))));
     }
     if (entry.contains("argument")) {
-        if (info->parameters.size() != 1 || !info->readArgument) {
+        if (info->parameters.size() != 1 || !info->ReadsArgument()) {
             reader.Fail(fmt::format("method '{0}' does not take one fixed argument", methodName));
         }
-        argument = info->readArgument(FieldValue{entry["argument"]}, reader);
+        argument = info->ReadArgument(FieldValue{entry["argument"]}, reader);
     } else if (!info->parameters.empty() && info->parameters != signature) {
         reader.Fail(fmt::format("method '{0}' does not take this event's arguments", methodName));
     }

@@ -220,7 +220,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::Build(const std::string& 
                                         : fmt::format("unknown field (fields: {0})",
                                                       fmt::join(known, ", ")));
                         }
-                        field->read(*component, FieldValue{value}, fr);
+                        field->Read(*component, FieldValue{value}, fr);
                     }
                 }
                 object->components_.push_back(std::move(component));
