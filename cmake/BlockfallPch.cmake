@@ -1,8 +1,10 @@
-# blockfall_precompile_libs(<targets...>)
-# One precompiled header for the libraries over Host: most of their files' compile time went to
-# parsing the standard headers, fmt and the Host headers that every game library includes (every
-# Host module is below them). Built once, reused by every target listed. Host itself has none:
-# its files start compiling at once while the header is built.
+# Precompiled headers for the libraries: most of a library file's compile time went to parsing
+# the standard headers, fmt and the Host headers that every game library includes.
+#
+# blockfall_precompile_host(<targets...>)  the Host libraries: standard headers and fmt
+# blockfall_precompile_libs(<targets...>)  the libraries over Host: the same and the Host headers
+#                                          they use most (every Host module is below them)
+# Each header is built once and reused by every target listed.
 
 set(_blockfall_std_headers
     <algorithm> <any> <array> <cmath> <cstdint> <functional> <limits> <map> <memory> <mutex>
@@ -15,6 +17,15 @@ function(_blockfall_pch_target name)
     target_link_libraries(${name} PRIVATE fmt::fmt)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+function(blockfall_precompile_host)
+    if(NOT TARGET blockfall_host_pch)
+        _blockfall_pch_target(blockfall_host_pch ${_blockfall_std_headers})
+    endif()
+    foreach(target IN LISTS ARGN)
+        target_precompile_headers(${target} REUSE_FROM blockfall_host_pch)
+    endforeach()
 endfunction()
 
 function(blockfall_precompile_libs)

@@ -19,7 +19,8 @@ if(BLOCKFALL_BUILD_TESTS)
         <vector>
         [["Host/Core/Errors.h"]] [["Host/Math/Math.h"]] [["Host/Log/HostLog.h"]]
         [["Host/Frame/Task.h"]] [["Host/Frame/Awaitables.h"]] [["Host/Rx/Subject.h"]]
-        [["Host/Scene/SceneHost.h"]] [["Host/Testing/LogCapture.h"]]
+        [["Host/Scene/SceneHost.h"]] [["Host/Scene/ComponentRegistry.h"]]
+        [["Host/Scene/EventList.h"]] [["Host/Testing/LogCapture.h"]]
         [["Host/Testing/SceneFixture.h"]])
 endif()
 
