@@ -53,6 +53,10 @@ Host::Renderer& SdlBackend::Renderer() {
     return *renderer_;
 }
 
+Image SdlBackend::Screenshot() const {
+    return renderer_->ReadPixels();
+}
+
 void SdlBackend::PumpEvents(SceneHost& host) {
     SDL_PumpEvents();
     SDL_Event events[64];

@@ -34,6 +34,9 @@ public:
     Vector2Int Size() const override;
     ClockKind Clock() const override { return ClockKind::Real; }
 
+    // What the window shows, read back after the frame was drawn (before Present).
+    Image Screenshot() const;
+
 private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -43,6 +43,19 @@ void SdlRenderer::FillRect(RectInt rect, Color color) {
     SDL_RenderFillRect(renderer_, &r);
 }
 
+Image SdlRenderer::ReadPixels() const {
+    const Vector2Int size = OutputSize();
+    Image image;
+    image.size = size;
+    image.pixels.resize(static_cast<std::size_t>(size.x) * size.y);
+    static_assert(sizeof(Image::Pixel) == 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                             size.x * 4) != 0) {
+        throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());
+    }
+    return image;
+}
+
 Image ImageOf(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());

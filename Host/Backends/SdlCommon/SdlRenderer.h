@@ -17,6 +17,8 @@ public:
     void FillRect(RectInt rect, Color color) override;
 
     SDL_Renderer* Native() const { return renderer_; }
+    // What the renderer's target shows now (read back from the GPU where there is one).
+    Image ReadPixels() const;
 
 private:
     void SetColor(Color color);

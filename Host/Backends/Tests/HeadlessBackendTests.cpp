@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Host/Backends/Headless/HeadlessBackend.h"
+#include "Host/Backends/Sdl/SdlBackend.h"
 #include "Host/Testing/SceneFixture.h"
 #include "Host/Scene/Tests/TestComponents.h"
 
@@ -61,6 +64,23 @@ TEST(HeadlessBackendTest, InjectedEventsReachTheHostAtTheNextPump) {
 
 TEST(HeadlessBackendTest, ASizeWithoutPixelsIsRefused) {
     EXPECT_THROW(HeadlessBackend({0, 10}), Host::ArgumentOutOfRangeError);
+}
+
+// The window backend as a player's build opens it, on SDL's dummy or offscreen video driver.
+TEST(SdlBackendTest, OpensAWindowAndDrawsThroughTheContract) {
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        GTEST_SKIP() << "without a display this needs SDL_VIDEODRIVER=dummy or offscreen";
+    Host::Backends::SdlBackend backend({48, 24});
+    Host::Backends::Backend& contract = backend;
+    EXPECT_EQ(contract.Size(), (Host::Vector2Int{48, 24}));
+    EXPECT_EQ(contract.Clock(), Host::ClockKind::Real);
+    contract.BeginFrame();
+    contract.Renderer().FillRect({2, 3, 5, 5}, {0, 1, 0, 1});
+    const Host::Image shot = backend.Screenshot();
+    contract.Present();
+    ASSERT_EQ(shot.size, (Host::Vector2Int{48, 24}));
+    EXPECT_EQ(shot.At(4, 5), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(shot.At(8, 5), (Pixel{0, 0, 0, 255}));
 }
 
 }  // namespace
