@@ -76,10 +76,8 @@ json ParseFile(const std::string& path) {
     CheckNestingDepth(path, text);
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw InvalidDataError(fmt::format("{0}: not valid JSON: {1}", path, e.what()));
     } catch (const json::exception& e) {
-        // Numbers beyond the range of a double ("number overflow parsing '1e309'").
+        // Syntax errors, and numbers beyond the range of a double ("number overflow parsing").
         throw InvalidDataError(fmt::format("{0}: not valid JSON: {1}", path, e.what()));
     }
 }
