@@ -69,7 +69,9 @@ public:
     template <class F>
     void AtIndex(std::size_t index, F&& read) {
         const auto saved = location_.field;
-        location_.field += "[" + std::to_string(index) + "]";
+        location_.field += '[';
+        location_.field += std::to_string(index);
+        location_.field += ']';
         read();
         location_.field = saved;
     }
