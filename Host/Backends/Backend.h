@@ -4,11 +4,11 @@
 // A backend owns the window (or the in-memory surface) and its renderer. The application pumps
 // its events in the input phase, lets the drawing parts draw with Renderer() in the draw phase and
 // presents at the end of the frame. Backends: Sdl (a desktop/phone window, real clock) and
-// Headless (no window: a software renderer on an in-memory surface, virtual clock).
-
-#include <SDL.h>
+// Headless (no window: a software renderer on an in-memory surface, virtual clock). The contract
+// speaks only Host types; SDL stays inside the backends.
 
 #include "Host/Frame/Loop.h"
+#include "Host/Graphics/Renderer.h"
 #include "Host/Math/Math.h"
 
 namespace Host {
@@ -29,7 +29,8 @@ public:
     // Shows what was drawn this frame.
     virtual void Present() = 0;
 
-    virtual SDL_Renderer* Renderer() const = 0;
+    // What the draw phase draws with; lives as long as the backend.
+    virtual Host::Renderer& Renderer() = 0;
     // Drawable size in pixels.
     virtual Vector2Int Size() const = 0;
     // The clock the loop should run on.

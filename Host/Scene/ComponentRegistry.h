@@ -11,20 +11,20 @@
 //
 // A type with private fields registers from a static member function of its own. Registering a
 // type again replaces its description (registration is idempotent). Field values are read by
-// FieldCodec<T> (Host/SceneFields.h); specialise it for a new kind of value. The registry also
+// FieldCodec<T> (Host/Scene/SceneFields.h); specialise it for a new kind of value. The registry also
 // files the type's name in Host::TypeName. The registry is process-wide and used on the main
 // thread.
 
 #include <any>
-#include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Host/Scene/SceneFields.h"
@@ -34,21 +34,56 @@
 
 namespace Host {
 
+namespace detail {
+
+// How one registered field is read, copied and remapped: one small class per field, made with a
+// plain new (a callable per duty, or make_shared, costs several times as much to compile).
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    virtual void Read(Component& c, const FieldValue& value, FieldReader& reader) const = 0;
+    virtual void Copy(Component& target, const Component& source) const = 0;
+    virtual void Remap(Component& c, const RemapTable& table) const = 0;
+};
+
+// How one registered method is called and its fixed argument read.
+class MethodAccess {
+public:
+    virtual ~MethodAccess() = default;
+    virtual void Invoke(Component& c, const std::any* arguments) const = 0;
+    virtual bool ReadsArgument() const = 0;
+    virtual std::any ReadArgument(const FieldValue& value, FieldReader& reader) const = 0;
+};
+
+}  // namespace detail
+
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
-    std::function<void(Component& target, const Component& source)> copy;
-    std::function<void(Component&, const RemapTable&)> remap;
+    std::unique_ptr<const detail::FieldAccess> access;
+
+    // Sets the field of `c` from a scene file's value.
+    void Read(Component& c, const FieldValue& value, FieldReader& reader) const {
+        access->Read(c, value, reader);
+    }
+    // Copies the field from `source` to `target` (a clone of the same type).
+    void Copy(Component& target, const Component& source) const { access->Copy(target, source); }
+    // Points references of a clone's field at the copies of the objects they led to.
+    void Remap(Component& c, const RemapTable& table) const { access->Remap(c, table); }
 };
 
 struct MethodInfo {
     std::string name;
     std::vector<std::type_index> parameters;
+    std::unique_ptr<const detail::MethodAccess> access;
+
     // Calls the method; `arguments` holds one value per parameter.
-    std::function<void(Component&, const std::any* arguments)> invoke;
-    // Reads a fixed argument from the scene file; only for methods with one parameter of a value
-    // kind that a field could hold.
-    std::function<std::any(const nlohmann::json&, FieldReader&)> readArgument;
+    void Invoke(Component& c, const std::any* arguments) const { access->Invoke(c, arguments); }
+    // True for methods with one parameter of a value kind that a field could hold: those take a
+    // fixed argument from the scene file.
+    bool ReadsArgument() const { return access->ReadsArgument(); }
+    std::any ReadArgument(const FieldValue& value, FieldReader& reader) const {
+        return access->ReadArgument(value, reader);
+    }
 };
 
 struct ComponentType {
@@ -71,18 +106,8 @@ public:
     template <class M, class B>
     ComponentTypeBuilder& Field(std::string name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>, "the field belongs to T or one of its bases");
-        FieldInfo field;
-        field.name = std::move(name);
-        field.read = [member](Component& c, const nlohmann::json& value, FieldReader& reader) {
-            FieldCodec<M>::Read(static_cast<T&>(c).*member, value, reader);
-        };
-        field.copy = [member](Component& target, const Component& source) {
-            static_cast<T&>(target).*member = static_cast<const T&>(source).*member;
-        };
-        field.remap = [member](Component& c, const RemapTable& table) {
-            FieldCodec<M>::Remap(static_cast<T&>(c).*member, table);
-        };
-        type_->fields.push_back(std::move(field));
+        type_->fields.push_back({std::move(name), std::unique_ptr<const detail::FieldAccess>(
+                                                      new FieldOf<M, B>(member))});
         return *this;
     }
 
@@ -91,23 +116,9 @@ public:
     template <class R, class B, class... P>
     ComponentTypeBuilder& Method(std::string name, R (B::*method)(P...)) {
         static_assert(std::is_base_of_v<B, T>, "the method belongs to T or one of its bases");
-        MethodInfo info;
-        info.name = std::move(name);
-        info.parameters = {std::type_index(typeid(std::decay_t<P>))...};
-        info.invoke = [method](Component& c, const std::any* arguments) {
-            Call(static_cast<T&>(c), method, arguments, std::index_sequence_for<P...>{});
-        };
-        if constexpr (sizeof...(P) == 1) {
-            using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>;
-            if constexpr (!IsRef<Arg>::value) {
-                info.readArgument = [](const nlohmann::json& value, FieldReader& reader) {
-                    Arg argument{};
-                    FieldCodec<Arg>::Read(argument, value, reader);
-                    return std::any(std::move(argument));
-                };
-            }
-        }
-        type_->methods.push_back(std::move(info));
+        type_->methods.push_back(
+            {std::move(name), {std::type_index(typeid(std::decay_t<P>))...},
+             std::unique_ptr<const detail::MethodAccess>(new MethodOf<R, B, P...>(method))});
         return *this;
     }
 
@@ -117,18 +128,66 @@ private:
     template <class U>
     struct IsRef<Ref<U>> : std::true_type {};
 
-    template <class R, class B, class... P, std::size_t... I>
-    static void Call(T& self, R (B::*method)(P...), const std::any* arguments,
-                     std::index_sequence<I...>) {
-        if constexpr (std::is_void_v<R>) {
-            (self.*method)(std::any_cast<const std::decay_t<P>&>(arguments[I])...);
-        } else if constexpr (requires(R r) { std::move(r).Forget(); }) {
-            (self.*method)(std::any_cast<const std::decay_t<P>&>(arguments[I])...).Forget();
-        } else {
-            (void)(self.*method)(std::any_cast<const std::decay_t<P>&>(arguments[I])...);
+    template <class M, class B>
+    class FieldOf final : public detail::FieldAccess {
+    public:
+        explicit FieldOf(M B::*member) : member_(member) {}
+        void Read(Component& c, const FieldValue& value, FieldReader& reader) const override {
+            FieldCodec<M>::Read(static_cast<T&>(c).*member_, value, reader);
         }
-        (void)arguments;
-    }
+        void Copy(Component& target, const Component& source) const override {
+            static_cast<T&>(target).*member_ = static_cast<const T&>(source).*member_;
+        }
+        void Remap(Component& c, const RemapTable& table) const override {
+            FieldCodec<M>::Remap(static_cast<T&>(c).*member_, table);
+        }
+
+    private:
+        M B::*member_;
+    };
+
+    template <class R, class B, class... P>
+    class MethodOf final : public detail::MethodAccess {
+    public:
+        explicit MethodOf(R (B::*method)(P...)) : method_(method) {}
+        void Invoke(Component& c, const std::any* arguments) const override {
+            Call(static_cast<T&>(c), arguments, std::index_sequence_for<P...>{});
+        }
+        bool ReadsArgument() const override {
+            if constexpr (sizeof...(P) == 1) {
+                return !IsRef<std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>>::value;
+            } else {
+                return false;
+            }
+        }
+        std::any ReadArgument(const FieldValue& value, FieldReader& reader) const override {
+            if constexpr (sizeof...(P) == 1) {
+                using Arg = std::decay_t<std::tuple_element_t<0, std::tuple<P...>>>;
+                if constexpr (!IsRef<Arg>::value) {
+                    Arg argument{};
+                    FieldCodec<Arg>::Read(argument, value, reader);
+                    return std::any(std::move(argument));
+                }
+            }
+            (void)value;
+            reader.Fail("this method takes no fixed argument");
+        }
+
+    private:
+        template <std::size_t... I>
+        void Call(T& self, const std::any* arguments, std::index_sequence<I...>) const {
+            if constexpr (std::is_void_v<R>) {
+                (self.*method_)(std::any_cast<const std::decay_t<P>&>(arguments[I])...);
+            } else if constexpr (requires(R r) { std::move(r).Forget(); }) {
+                (self.*method_)(std::any_cast<const std::decay_t<P>&>(arguments[I])...).Forget();
+            } else {
+                (void)(self.*method_)(std::any_cast<const std::decay_t<P>&>(arguments[I])...);
+            }
+            (void)arguments;
+        }
+
+        R (B::*method_)(P...);
+    };
 
     ComponentType* type_;
 };

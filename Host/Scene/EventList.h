@@ -16,6 +16,7 @@
 
 #include <any>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -41,12 +42,12 @@ public:
             if (!target) continue;
             TaskScope::Enter scope(&target->Tasks());
             if (b.argument) {
-                b.method->invoke(*target, &*b.argument);
+                b.method->Invoke(*target, &*b.argument);
             } else if (b.method->parameters.empty()) {
-                b.method->invoke(*target, nullptr);
+                b.method->Invoke(*target, nullptr);
             } else {
                 std::array<std::any, sizeof...(Args)> values{std::any(std::decay_t<Args>(args))...};
-                b.method->invoke(*target, values.data());
+                b.method->Invoke(*target, values.data());
             }
         }
     }
@@ -68,30 +69,29 @@ private:
 };
 
 namespace detail {
-// Resolves one entry of an event list (after every object exists); fails through `reader`.
-void ResolveEventBinding(const nlohmann::json& entry, const std::vector<std::type_index>& signature,
-                         FieldReader& reader, Ref<Component>& target, const MethodInfo*& method,
-                         std::optional<std::any>& argument);
+// Reads an event list: `resize` gets its length now; once every object exists, `bind` gets each
+// entry's resolved target, method and fixed argument (none: the event's own arguments).
+using EventBinder = std::function<void(std::size_t index, Ref<Component> target,
+                                       const MethodInfo* method, std::optional<std::any> argument)>;
+void ReadEventList(const FieldValue& value, FieldReader& reader,
+                   std::vector<std::type_index> signature,
+                   const std::function<void(std::size_t count)>& resize, EventBinder bind);
 }  // namespace detail
 
 template <class... Args>
 struct FieldCodec<EventList<Args...>> {
-    static void Read(EventList<Args...>& out, const nlohmann::json& value, FieldReader& reader) {
-        out.Clear();
-        if (value.is_null()) return;
-        if (!value.is_array())
-            reader.Fail("expected an event list (an array), got " + FieldReader::KindOf(value));
-        for (std::size_t i = 0; i < value.size(); ++i) out.Add({});
+    static void Read(EventList<Args...>& out, const FieldValue& value, FieldReader& reader) {
         auto* list = &out;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            reader.AtIndex(i, [&] {
-                reader.Defer([list, i, entry = value[i]](FieldReader& r) {
-                    auto& binding = list->Bindings()[i];
-                    detail::ResolveEventBinding(entry, EventList<Args...>::Signature(), r,
-                                                binding.target, binding.method, binding.argument);
-                });
+        detail::ReadEventList(
+            value, reader, EventList<Args...>::Signature(),
+            [list](std::size_t count) {
+                list->Clear();
+                for (std::size_t i = 0; i < count; ++i) list->Add({});
+            },
+            [list](std::size_t i, Ref<Component> target, const MethodInfo* method,
+                   std::optional<std::any> argument) {
+                list->Bindings()[i] = {target, method, std::move(argument)};
             });
-        }
     }
     static void Remap(EventList<Args...>& list, const RemapTable& table) {
         for (auto& b : list.Bindings()) {

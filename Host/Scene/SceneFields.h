@@ -10,12 +10,15 @@
 // their kinds by specialising FieldCodec.
 //
 // Every failure goes through FieldReader::Fail, whose message names the file, the object, the
-// component and the field.
+// component and the field. Numbers are range-checked against the field's type.
+//
+// A scene file's value reaches a codec as a FieldValue, which this header only declares: the JSON
+// library stays out of the headers that component code includes. A codec for a new kind of value
+// is written in a source file that includes Host/Scene/FieldValue.h (and links nlohmann-json).
 
 #include <cstdint>
 #include <functional>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,6 +31,9 @@
 #include "Host/Scene/SceneObject.h"
 
 namespace Host {
+
+// One value of a scene file (defined in Host/Scene/FieldValue.h).
+struct FieldValue;
 
 // Original object -> its clone, for the references of a cloned object tree.
 using RemapTable = std::unordered_map<const HostObject*, HostObject*>;
@@ -42,9 +48,9 @@ public:
         std::string field;
     };
     using ObjectLookup = std::function<SceneObject*(std::string_view id)>;
+    using Deferred = std::vector<std::pair<Location, std::function<void(FieldReader&)>>>;
 
-    FieldReader(Location location, ObjectLookup lookup,
-                std::vector<std::pair<Location, std::function<void(FieldReader&)>>>* deferred)
+    FieldReader(Location location, ObjectLookup lookup, Deferred* deferred)
         : location_(std::move(location)), lookup_(std::move(lookup)), deferred_(deferred) {}
 
     // Throws InvalidDataError: "<file>: object '<o>', component '<c>', field '<f>': <problem>".
@@ -63,21 +69,17 @@ public:
     template <class F>
     void AtIndex(std::size_t index, F&& read) {
         const auto saved = location_.field;
-        location_.field += "[" + std::to_string(index) + "]";
+        location_.field += '[';
+        location_.field += std::to_string(index);
+        location_.field += ']';
         read();
         location_.field = saved;
     }
 
-    // Resolves a reference to an object: "id" or {"object": "id"} (other keys are the caller's).
-    SceneObject* ReadObjectReference(const nlohmann::json& value);
-
-    // A description of a JSON value's kind for messages: "a string", "a number", ...
-    static std::string KindOf(const nlohmann::json& value);
-
 private:
     Location location_;
     ObjectLookup lookup_;
-    std::vector<std::pair<Location, std::function<void(FieldReader&)>>>* deferred_;
+    Deferred* deferred_;
 };
 
 template <class T, class Enable = void>
@@ -86,33 +88,40 @@ struct FieldCodec {
                   "no FieldCodec for this field type: specialise Host::FieldCodec<T>");
 };
 
-template <>
-struct FieldCodec<bool> {
-    static void Read(bool& out, const nlohmann::json& value, FieldReader& reader) {
-        if (!value.is_boolean())
-            reader.Fail("expected true or false, got " + FieldReader::KindOf(value));
-        out = value.get<bool>();
-    }
-    static void Remap(bool&, const RemapTable&) {}
-};
+namespace detail {
+// A whole number within [min, max]; anything else fails through `reader`.
+std::int64_t ReadSigned(const FieldValue& value, FieldReader& reader, std::int64_t min,
+                        std::int64_t max);
+std::uint64_t ReadUnsigned(const FieldValue& value, FieldReader& reader, std::uint64_t max);
+// A number within [-max, max].
+double ReadFloating(const FieldValue& value, FieldReader& reader, double max);
+}  // namespace detail
+
+// The kinds whose reading needs no template: defined beside the loader.
+#define HOST_SCENE_FIELD_CODEC(Type)                                             \
+    template <>                                                                  \
+    struct FieldCodec<Type> {                                                    \
+        static void Read(Type& out, const FieldValue& value, FieldReader& reader); \
+        static void Remap(Type&, const RemapTable&) {}                           \
+    };
+HOST_SCENE_FIELD_CODEC(bool)
+HOST_SCENE_FIELD_CODEC(std::string)
+HOST_SCENE_FIELD_CODEC(Vector2)
+HOST_SCENE_FIELD_CODEC(Vector3)
+HOST_SCENE_FIELD_CODEC(Vector2Int)
+HOST_SCENE_FIELD_CODEC(Vector3Int)
+HOST_SCENE_FIELD_CODEC(Color)
+#undef HOST_SCENE_FIELD_CODEC
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(T& out, const nlohmann::json& value, FieldReader& reader) {
-        if (!value.is_number_integer())
-            reader.Fail("expected a whole number, got " + FieldReader::KindOf(value));
-        if (value.is_number_unsigned()) {
-            const auto v = value.get<std::uint64_t>();
-            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
-                reader.Fail("number out of range");
-            out = static_cast<T>(v);
+    static void Read(T& out, const FieldValue& value, FieldReader& reader) {
+        if constexpr (std::is_signed_v<T>) {
+            out = static_cast<T>(detail::ReadSigned(value, reader, std::numeric_limits<T>::min(),
+                                                    std::numeric_limits<T>::max()));
         } else {
-            const auto v = value.get<std::int64_t>();
-            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                (v > 0 && static_cast<std::uint64_t>(v) >
-                              static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
-                reader.Fail("number out of range");
-            out = static_cast<T>(v);
+            out = static_cast<T>(
+                detail::ReadUnsigned(value, reader, std::numeric_limits<T>::max()));
         }
     }
     static void Remap(T&, const RemapTable&) {}
@@ -120,85 +129,34 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(T& out, const nlohmann::json& value, FieldReader& reader) {
-        if (!value.is_number()) reader.Fail("expected a number, got " + FieldReader::KindOf(value));
-        out = static_cast<T>(value.get<double>());
+    static void Read(T& out, const FieldValue& value, FieldReader& reader) {
+        constexpr double kMax = std::numeric_limits<T>::max() < std::numeric_limits<double>::max()
+                                    ? static_cast<double>(std::numeric_limits<T>::max())
+                                    : std::numeric_limits<double>::max();
+        out = static_cast<T>(detail::ReadFloating(value, reader, kMax));
     }
     static void Remap(T&, const RemapTable&) {}
 };
 
-template <>
-struct FieldCodec<std::string> {
-    static void Read(std::string& out, const nlohmann::json& value, FieldReader& reader) {
-        if (!value.is_string()) reader.Fail("expected a string, got " + FieldReader::KindOf(value));
-        out = value.get<std::string>();
-    }
-    static void Remap(std::string&, const RemapTable&) {}
-};
-
 namespace detail {
-// Reads an array of `min`..`max` numbers into `out`.
-void ReadNumbers(const nlohmann::json& value, FieldReader& reader, std::size_t min, std::size_t max,
-                 bool integers, double* out);
+// Reads an array: `resize` gets its length, then `element` runs once per element, at its index.
+void ReadArray(const FieldValue& value, FieldReader& reader,
+               const std::function<void(std::size_t count)>& resize,
+               const std::function<void(std::size_t index, const FieldValue& element)>& element);
 }  // namespace detail
-
-template <>
-struct FieldCodec<Vector2> {
-    static void Read(Vector2& out, const nlohmann::json& value, FieldReader& reader) {
-        double v[2];
-        detail::ReadNumbers(value, reader, 2, 2, false, v);
-        out = {static_cast<float>(v[0]), static_cast<float>(v[1])};
-    }
-    static void Remap(Vector2&, const RemapTable&) {}
-};
-template <>
-struct FieldCodec<Vector3> {
-    static void Read(Vector3& out, const nlohmann::json& value, FieldReader& reader) {
-        double v[3] = {0, 0, 0};
-        detail::ReadNumbers(value, reader, 2, 3, false, v);
-        out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
-    }
-    static void Remap(Vector3&, const RemapTable&) {}
-};
-template <>
-struct FieldCodec<Vector2Int> {
-    static void Read(Vector2Int& out, const nlohmann::json& value, FieldReader& reader) {
-        double v[2];
-        detail::ReadNumbers(value, reader, 2, 2, true, v);
-        out = {static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1])};
-    }
-    static void Remap(Vector2Int&, const RemapTable&) {}
-};
-template <>
-struct FieldCodec<Vector3Int> {
-    static void Read(Vector3Int& out, const nlohmann::json& value, FieldReader& reader) {
-        double v[3] = {0, 0, 0};
-        detail::ReadNumbers(value, reader, 3, 3, true, v);
-        out = {static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
-               static_cast<std::int32_t>(v[2])};
-    }
-    static void Remap(Vector3Int&, const RemapTable&) {}
-};
-template <>
-struct FieldCodec<Color> {
-    static void Read(Color& out, const nlohmann::json& value, FieldReader& reader) {
-        double v[4] = {0, 0, 0, 1};
-        detail::ReadNumbers(value, reader, 3, 4, false, v);
-        out = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-               static_cast<float>(v[3])};
-    }
-    static void Remap(Color&, const RemapTable&) {}
-};
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static void Read(std::vector<T>& out, const nlohmann::json& value, FieldReader& reader) {
-        if (!value.is_array()) reader.Fail("expected an array, got " + FieldReader::KindOf(value));
-        out.clear();
-        out.resize(value.size());
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            reader.AtIndex(i, [&] { FieldCodec<T>::Read(out[i], value[i], reader); });
-        }
+    static void Read(std::vector<T>& out, const FieldValue& value, FieldReader& reader) {
+        detail::ReadArray(
+            value, reader,
+            [&](std::size_t count) {
+                out.clear();
+                out.resize(count);
+            },
+            [&](std::size_t i, const FieldValue& element) {
+                FieldCodec<T>::Read(out[i], element, reader);
+            });
     }
     static void Remap(std::vector<T>& values, const RemapTable& table) {
         for (auto& v : values) FieldCodec<T>::Remap(v, table);
@@ -210,32 +168,29 @@ namespace detail {
 Component* FindComponentForReference(SceneObject& object, const std::string& typeName,
                                      const std::function<bool(Component&)>& matches,
                                      FieldReader& reader);
+
+// Checks a reference's form now and, once every object exists, calls `resolve` with the object
+// it names and its "component" type name (empty when the file names none; `named` tells
+// whether the key was there). null resolves nothing.
+using ReferenceResolver =
+    std::function<void(SceneObject& object, const std::string& typeName, bool named, FieldReader&)>;
+void ReadReference(const FieldValue& value, FieldReader& reader, ReferenceResolver resolve);
 }  // namespace detail
 
 template <class T>
 struct FieldCodec<Ref<T>> {
-    static void Read(Ref<T>& out, const nlohmann::json& value, FieldReader& reader) {
+    static void Read(Ref<T>& out, const FieldValue& value, FieldReader& reader) {
         out = nullptr;
-        if (value.is_null()) return;
-        if (!value.is_string() && !value.is_object())
-            reader.Fail("expected a reference (\"id\" or {\"object\": \"id\"}), got " +
-                        FieldReader::KindOf(value));
         Ref<T>* target = &out;
-        reader.Defer([target, value](FieldReader& r) {
-            SceneObject* object = r.ReadObjectReference(value);
+        detail::ReadReference(value, reader, [target](SceneObject& object,
+                                                      const std::string& typeName, bool named,
+                                                      FieldReader& r) {
             if constexpr (std::is_same_v<T, SceneObject>) {
-                if (value.is_object() && value.contains("component"))
-                    r.Fail("a reference to an object names no component");
-                *target = Ref<T>(object);
+                if (named) r.Fail("a reference to an object names no component");
+                *target = Ref<T>(&object);
             } else {
-                std::string typeName;
-                if (value.is_object() && value.contains("component")) {
-                    if (!value["component"].is_string())
-                        r.Fail("\"component\" must be a type name");
-                    typeName = value["component"].get<std::string>();
-                }
                 Component* found = detail::FindComponentForReference(
-                    *object, typeName,
+                    object, typeName,
                     [](Component& c) {
                         if constexpr (std::is_same_v<T, Component>) {
                             return true;

@@ -348,7 +348,7 @@ Ref<SceneObject> SceneHost::Instantiate(const Ref<SceneObject>& original,
                 clone->object_ = copy.get();
                 clone->ops_ = c->ops_;
                 if (const auto* type = registry.Find(c->ops_->type)) {
-                    for (const auto& field : type->fields) field.copy(*clone, *c);
+                    for (const auto& field : type->fields) field.Copy(*clone, *c);
                 }
                 table[c.get()] = clone.get();
                 copy->components_.push_back(std::move(clone));
@@ -365,7 +365,7 @@ Ref<SceneObject> SceneHost::Instantiate(const Ref<SceneObject>& original,
     for (const auto& object : staged) {
         for (const auto& c : object->components_) {
             if (const auto* type = registry.Find(c->ops_->type)) {
-                for (const auto& field : type->fields) field.remap(*c, table);
+                for (const auto& field : type->fields) field.Remap(*c, table);
             }
         }
     }

@@ -1,5 +1,8 @@
 #include "Host/Backends/Headless/HeadlessBackend.h"
 
+#include <SDL.h>
+
+#include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -19,20 +22,21 @@ void HeadlessBackend::Create(Vector2Int size) {
     if (!surface_)
         throw InvalidOperationError(std::string("No surface for the headless backend: ") +
                                     SDL_GetError());
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer) {
         const std::string reason = SDL_GetError();
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
         throw InvalidOperationError("No software renderer for the headless backend: " + reason);
     }
+    renderer_ = std::make_unique<SdlRenderer>(renderer);
     size_ = size;
 }
 
 void HeadlessBackend::Release() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_->Native());
     if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
+    renderer_.reset();
     surface_ = nullptr;
 }
 
@@ -58,13 +62,20 @@ void HeadlessBackend::PumpEvents(SceneHost& host) {
     }
 }
 
+Host::Renderer& HeadlessBackend::Renderer() {
+    return *renderer_;
+}
+
 void HeadlessBackend::BeginFrame() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    renderer_->Clear({0, 0, 0, 1});
 }
 
 void HeadlessBackend::Present() {
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_->Native());
+}
+
+Image HeadlessBackend::Screenshot() const {
+    return ImageOf(surface_);
 }
 
 }  // namespace Host::Backends

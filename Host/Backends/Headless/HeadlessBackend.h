@@ -4,11 +4,16 @@
 // on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
 // scene host at the next PumpEvents, as a window's would.
 
+#include <memory>
 #include <optional>
 
 #include "Host/Backends/Backend.h"
 
+struct SDL_Surface;
+
 namespace Host::Backends {
+
+class SdlRenderer;
 
 class HeadlessBackend final : public Backend {
 public:
@@ -20,12 +25,12 @@ public:
     void PumpEvents(SceneHost& host) override;
     void BeginFrame() override;
     void Present() override;
-    SDL_Renderer* Renderer() const override { return renderer_; }
+    Host::Renderer& Renderer() override;
     Vector2Int Size() const override { return size_; }
     ClockKind Clock() const override { return ClockKind::Virtual; }
 
-    // The surface the renderer draws on (RGBA, 32 bits per pixel).
-    SDL_Surface* Surface() const { return surface_; }
+    // What the surface shows now.
+    Image Screenshot() const;
 
     // A new surface size; the host hears of it at the next pump.
     void Resize(Vector2Int size);
@@ -38,7 +43,7 @@ private:
 
     Vector2Int size_;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
     bool sizeChanged_ = false;
     std::optional<bool> focus_;
     bool quit_ = false;

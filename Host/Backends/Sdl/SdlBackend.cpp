@@ -1,6 +1,9 @@
 #include "Host/Backends/Sdl/SdlBackend.h"
 
+#include <SDL.h>
+
 #include "Host/Backends/Sdl/SdlFileSystem.h"
+#include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -32,30 +35,36 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw InvalidOperationError("The game window could not be opened: " + reason);
     }
-    renderer_ =
+    SDL_Renderer* renderer =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    if (!renderer) renderer = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
         const std::string reason = SDL_GetError();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw InvalidOperationError("The game window has no renderer: " + reason);
     }
+    renderer_ = std::make_unique<SdlRenderer>(renderer);
     previousFileSystem_ = InstallFileSystem(&Files());
 }
 
 SdlBackend::~SdlBackend() {
     InstallFileSystem(previousFileSystem_);
-    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyRenderer(renderer_->Native());
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 Vector2Int SdlBackend::Size() const {
-    int w = 0;
-    int h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return {w, h};
+    return renderer_->OutputSize();
+}
+
+Host::Renderer& SdlBackend::Renderer() {
+    return *renderer_;
+}
+
+Image SdlBackend::Screenshot() const {
+    return renderer_->ReadPixels();
 }
 
 void SdlBackend::PumpEvents(SceneHost& host) {
@@ -89,12 +98,11 @@ void SdlBackend::PumpEvents(SceneHost& host) {
 }
 
 void SdlBackend::BeginFrame() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    renderer_->Clear({0, 0, 0, 1});
 }
 
 void SdlBackend::Present() {
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_->Native());
 }
 
 }  // namespace Host::Backends

@@ -8,12 +8,17 @@
 // folder from SDL_GetPrefPath).
 // Does not implement: input devices (the input parts read SDL's events themselves), audio.
 
+#include <memory>
 #include <string>
 
 #include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
 
+struct SDL_Window;
+
 namespace Host::Backends {
+
+class SdlRenderer;
 
 class SdlBackend final : public Backend {
 public:
@@ -28,13 +33,16 @@ public:
     void PumpEvents(SceneHost& host) override;
     void BeginFrame() override;
     void Present() override;
-    SDL_Renderer* Renderer() const override { return renderer_; }
+    Host::Renderer& Renderer() override;
     Vector2Int Size() const override;
     ClockKind Clock() const override { return ClockKind::Real; }
 
+    // What the window shows, read back after the frame was drawn (before Present).
+    Image Screenshot() const;
+
 private:
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
     const FileSystem* previousFileSystem_ = nullptr;
 };
 

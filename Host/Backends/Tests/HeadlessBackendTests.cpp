@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "Host/Backends/Headless/HeadlessBackend.h"
+#include "Host/Backends/Sdl/SdlBackend.h"
 #include "Host/Testing/SceneFixture.h"
 #include "Host/Scene/Tests/TestComponents.h"
 
@@ -10,24 +13,27 @@ namespace {
 
 using Host::Backends::HeadlessBackend;
 
-Uint32 PixelAt(SDL_Surface* surface, int x, int y) {
-    return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-}
+using Pixel = Host::Image::Pixel;
 
-TEST(HeadlessBackendTest, DrawsOntoItsSurface) {
+TEST(HeadlessBackendTest, DrawsOntoItsSurfaceAndShowsItInAScreenshot) {
     HeadlessBackend backend({64, 32});
-    ASSERT_NE(backend.Surface(), nullptr);
-    EXPECT_EQ(backend.Surface()->w, 64);
-    EXPECT_EQ(backend.Surface()->h, 32);
+    Host::Backends::Backend& contract = backend;
+    EXPECT_EQ(contract.Renderer().OutputSize(), (Host::Vector2Int{64, 32}));
     backend.BeginFrame();
-    SDL_SetRenderDrawColor(backend.Renderer(), 255, 0, 0, 255);
-    SDL_Rect rect{10, 10, 4, 4};
-    SDL_RenderFillRect(backend.Renderer(), &rect);
+    contract.Renderer().FillRect({10, 10, 4, 4}, {1, 0, 0, 1});
+    contract.Renderer().FillRect({30, 20, -2, -2}, {0, 0, 1, 0.5f});  // negative size: to the left, up
     backend.Present();
-    const Uint32 red = SDL_MapRGBA(backend.Surface()->format, 255, 0, 0, 255);
-    const Uint32 black = SDL_MapRGBA(backend.Surface()->format, 0, 0, 0, 255);
-    EXPECT_EQ(PixelAt(backend.Surface(), 11, 11), red);
-    EXPECT_EQ(PixelAt(backend.Surface(), 0, 0), black);
+
+    const Host::Image shot = backend.Screenshot();
+    ASSERT_EQ(shot.size, (Host::Vector2Int{64, 32}));
+    ASSERT_EQ(shot.pixels.size(), 64u * 32u);
+    EXPECT_EQ(shot.At(11, 11), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(shot.At(14, 11), (Pixel{0, 0, 0, 255})) << "the rectangle ends before x + width";
+    EXPECT_EQ(shot.At(0, 0), (Pixel{0, 0, 0, 255}));
+    const Pixel blended = shot.At(29, 19);
+    EXPECT_EQ(blended.r, 0);
+    EXPECT_NEAR(blended.b, 128, 1) << "half-transparent blue over black";
+    EXPECT_EQ(shot.At(30, 20), (Pixel{0, 0, 0, 255}));
 }
 
 TEST(HeadlessBackendTest, InjectedEventsReachTheHostAtTheNextPump) {
@@ -47,7 +53,7 @@ TEST(HeadlessBackendTest, InjectedEventsReachTheHostAtTheNextPump) {
     EXPECT_EQ(Host::Screen::width(), 540) << "nothing reaches the host before the pump";
     fixture.loop.Step();
 
-    EXPECT_EQ(backend.Surface()->w, 960);
+    EXPECT_EQ(backend.Screenshot().size, (Host::Vector2Int{960, 540}));
     EXPECT_EQ(Host::Screen::width(), 960);
     EXPECT_EQ(Host::Screen::height(), 540);
     EXPECT_EQ(HostTests::Journal(),
@@ -58,6 +64,23 @@ TEST(HeadlessBackendTest, InjectedEventsReachTheHostAtTheNextPump) {
 
 TEST(HeadlessBackendTest, ASizeWithoutPixelsIsRefused) {
     EXPECT_THROW(HeadlessBackend({0, 10}), Host::ArgumentOutOfRangeError);
+}
+
+// The window backend as a player's build opens it, on SDL's dummy or offscreen video driver.
+TEST(SdlBackendTest, OpensAWindowAndDrawsThroughTheContract) {
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        GTEST_SKIP() << "without a display this needs SDL_VIDEODRIVER=dummy or offscreen";
+    Host::Backends::SdlBackend backend({48, 24});
+    Host::Backends::Backend& contract = backend;
+    EXPECT_EQ(contract.Size(), (Host::Vector2Int{48, 24}));
+    EXPECT_EQ(contract.Clock(), Host::ClockKind::Real);
+    contract.BeginFrame();
+    contract.Renderer().FillRect({2, 3, 5, 5}, {0, 1, 0, 1});
+    const Host::Image shot = backend.Screenshot();
+    contract.Present();
+    ASSERT_EQ(shot.size, (Host::Vector2Int{48, 24}));
+    EXPECT_EQ(shot.At(4, 5), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(shot.At(8, 5), (Pixel{0, 0, 0, 255}));
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+
 #include "Host/Frame/Awaitables.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/SceneFixture.h"
@@ -229,6 +234,119 @@ TEST_F(SceneLoadTest, InstantiateCopiesTheTreeAndPointsInnerReferencesAtTheCopie
     EXPECT_THAT(Journal(), ElementsAre("t:OnCreate", "t:OnActivate"));
     EXPECT_EQ(copy->Object().SceneName(), "Clone");
     EXPECT_THROW(Host::Instantiate(Ref<Fields>(), list), Host::ArgumentNullError);
+}
+
+// Scene lists and scene files written for one test into a folder of their own.
+class SceneFilesTest : public ::testing::Test {
+protected:
+    SceneFilesTest()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("blockfall-scene-files-" + std::to_string(std::random_device{}()))) {
+        std::filesystem::create_directories(folder_);
+        RegisterTestComponents();
+    }
+    ~SceneFilesTest() override { std::filesystem::remove_all(folder_); }
+
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+    }
+    // A scene "Case" with one object "Board" whose Tests.Fields component sets `fields`.
+    void WriteCase(const std::string& fields) {
+        Write("scenes.json", R"({"scenes": ["Case"]})");
+        Write("Case.json", R"({"objects": [{"name": "Target", "components": [{"type": "Tests.Counter"}]},
+            {"name": "Board", "components": [{"type": "Tests.Fields", "fields": {)" + fields +
+                               "}}]}]}");
+    }
+    std::string Folder() const { return folder_.string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::string Nested(int depth, const std::string& inner = "1") {
+    return std::string(static_cast<std::size_t>(depth), '[') + inner +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+struct BadFile {
+    const char* what;
+    std::optional<std::string> sceneList;  // none: lists "Case"; else the whole scenes.json
+    std::string fields;                    // the Board's fields in Case.json
+    std::vector<const char*> mentions;
+};
+
+TEST_F(SceneFilesTest, BadNumbersDeepNestingAndEmptyListsFailWithTheFileObjectComponentAndField) {
+    const std::string deep = Nested(40000);
+    const std::vector<BadFile> cases = {
+        {"an int beyond int", {}, R"("count": 2147483648)",
+         {"Case.json: object 'Board', component 'Tests.Fields', field 'count'",
+          "number out of range (-2147483648 to 2147483647)"}},
+        {"an int below int", {}, R"("count": -2147483649)", {"field 'count'", "out of range"}},
+        {"an int beyond 64 bits", {}, R"("count": 18446744073709551615)",
+         {"field 'count'", "out of range"}},
+        {"a whole number written as a float", {}, R"("count": 1e20)",
+         {"field 'count'", "out of range"}},
+        {"a float in range for a whole number", {}, R"("count": 2.0)",
+         {"field 'count'", "expected a whole number, got a number"}},
+        {"a float beyond float", {}, R"("speed": 1e39)", {"field 'speed'", "out of range"}},
+        {"a number beyond double", {}, R"("speed": 1e309)",
+         {"Case.json", "not valid JSON", "1e309"}},
+        {"a Vector2Int element beyond int", {}, R"("cell": [3, 1e10])",
+         {"component 'Tests.Fields', field 'cell[1]'", "out of range"}},
+        {"a Vector2Int element beyond 32 bits", {}, R"("cell": [4294967296, 3])",
+         {"field 'cell[0]'", "out of range"}},
+        {"a Vector3Int element below int", {}, R"("box": [0, 0, -2147483649])",
+         {"field 'box[2]'", "out of range"}},
+        {"a Vector2 element beyond float", {}, R"("offset": [-1e39, 0])",
+         {"field 'offset[0]'", "out of range"}},
+        {"an array element beyond int", {}, R"("numbers": [1, 2147483648])",
+         {"field 'numbers[1]'", "out of range"}},
+        {"a fixed event argument beyond int", {},
+         R"("onValue": [{"object": "Target", "component": "Tests.Counter", "method": "Add",
+                        "argument": 4294967296}])",
+         {"field 'onValue[0]'", "out of range"}},
+        {"an event entry nested 40,000 deep", {},
+         R"("onValue": [{"object": "Target", "component": "Tests.Counter", "method": "Add",
+                        "argument": )" + deep + "}]",
+         {"Case.json", "nested deeper than 64 levels"}},
+        {"a scene list entry nested 40,000 deep", R"({"scenes": [)" + deep + "]}", "",
+         {"scenes.json", "nested deeper than 64 levels"}},
+        {"a scene list number beyond double", R"({"scenes": ["Case", -1e400]})", "",
+         {"scenes.json", "not valid JSON"}},
+        {"an empty scene list", R"({"scenes": []})", "", {"scenes.json: lists no scene"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteCase(c.fields);
+        if (c.sceneList) Write("scenes.json", *c.sceneList);
+        try {
+            Host::Testing::SceneFixture fixture(Folder());
+            fixture.host.LoadSceneNow("Case");
+            ADD_FAILURE() << "the scene loaded";
+        } catch (const Host::InvalidDataError& e) {
+            for (const char* m : c.mentions) EXPECT_THAT(e.what(), HasSubstr(m));
+        }
+    }
+}
+
+TEST_F(SceneFilesTest, NumbersAtTheLimitsOfTheirTypesLoad) {
+    WriteCase(R"("count": -2147483648, "cell": [-2147483648, 2147483647],
+                 "box": [2147483647, 0, -2147483648], "speed": 3.4e38, "offset": [-3.4e38, 1e-45],
+                 "numbers": [2147483647], "label": ")" +
+              std::string(100, '[') + R"(")");
+    Host::Testing::SceneFixture fixture(Folder());
+    fixture.host.LoadSceneNow("Case");
+    Ref<Fields> f;
+    for (const auto& o : fixture.host.Objects()) {
+        if (o->Name() == "Board") f = o->GetComponent<Fields>();
+    }
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->count, -2147483647 - 1);
+    EXPECT_EQ(f->cell, (Host::Vector2Int{-2147483647 - 1, 2147483647}));
+    EXPECT_EQ(f->box, (Host::Vector3Int{2147483647, 0, -2147483647 - 1}));
+    EXPECT_FLOAT_EQ(f->speed, 3.4e38f);
+    EXPECT_EQ(f->numbers, (std::vector<int>{2147483647}));
+    EXPECT_EQ(f->label, std::string(100, '[')) << "brackets inside a text do not count as nesting";
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ public:
     Host::Vector2 offset;
     Host::Vector3 place;
     Host::Vector2Int cell;
+    Host::Vector3Int box;
     Host::Color tint;
     std::vector<int> numbers;
     Host::Ref<Host::SceneObject> target;
@@ -79,6 +80,7 @@ inline void RegisterTestComponents() {
         .Field("offset", &Fields::offset)
         .Field("place", &Fields::place)
         .Field("cell", &Fields::cell)
+        .Field("box", &Fields::box)
         .Field("tint", &Fields::tint)
         .Field("numbers", &Fields::numbers)
         .Field("target", &Fields::target)
