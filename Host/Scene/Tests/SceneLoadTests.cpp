@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 
 #include "Host/Frame/Awaitables.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/SceneFixture.h"
+#include "Host/Testing/TempFolder.h"
 #include "Host/Scene/Tests/TestComponents.h"
 
 namespace {
@@ -239,13 +239,7 @@ TEST_F(SceneLoadTest, InstantiateCopiesTheTreeAndPointsInnerReferencesAtTheCopie
 // Scene lists and scene files written for one test into a folder of their own.
 class SceneFilesTest : public ::testing::Test {
 protected:
-    SceneFilesTest()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("blockfall-scene-files-" + std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(folder_);
-        RegisterTestComponents();
-    }
-    ~SceneFilesTest() override { std::filesystem::remove_all(folder_); }
+    SceneFilesTest() { RegisterTestComponents(); }
 
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(folder_ / name, std::ios::binary) << text;
@@ -257,10 +251,10 @@ protected:
             {"name": "Board", "components": [{"type": "Tests.Fields", "fields": {)" + fields +
                                "}}]}]}");
     }
-    std::string Folder() const { return folder_.string(); }
+    std::string Folder() const { return folder_.Path(); }
 
 private:
-    std::filesystem::path folder_;
+    Host::Testing::TempFolder folder_{"blockfall-scene-files"};
 };
 
 std::string Nested(int depth, const std::string& inner = "1") {
