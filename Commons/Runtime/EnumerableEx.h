@@ -38,11 +38,11 @@
 #include <utility>
 #include <vector>
 
+#include "Commons/Runtime/NoneTraits.h"
 #include "Host/Core/Arrays.h"
 #include "Host/Core/Errors.h"
 #include "Host/Math/Math.h"
 #include "Host/Math/Random.h"
-#include "Commons/Runtime/NoneTraits.h"
 
 namespace Brenn::Commons::EnumerableEx {
 
@@ -186,7 +186,8 @@ void AppendText(std::string& out, const T& value) {
 // A text, or a text that can be none (a null const char*, an empty optional).
 template <class T>
 concept Text = std::is_convertible_v<const T&, std::string_view> ||
-    (IsOptional<T>::value&& std::is_convertible_v<const typename T::value_type&, std::string_view>);
+               (IsOptional<T>::value &&
+                std::is_convertible_v<const typename T::value_type&, std::string_view>);
 
 template <class Range>
 std::string Join(Range&& range, std::string_view separator) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Host/Core/Errors.h"
 #include "Host/Frame/Awaitables.h"
 #include "Host/Frame/Clock.h"
-#include "Host/Core/Errors.h"
 
 namespace Brenn::Commons::FlingEx {
 namespace {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "Host/Math/Math.h"
-#include "Host/Scene/Ref.h"
-#include "Host/Physics2D/Rigidbody2D.h"
 #include "Host/Frame/Task.h"
+#include "Host/Math/Math.h"
+#include "Host/Physics2D/Rigidbody2D.h"
+#include "Host/Scene/Ref.h"
 
 namespace Brenn::Commons::FlingEx {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "Host/Frame/Awaitables.h"
 #include "Host/Core/Errors.h"
-#include "Host/Log/HostLog.h"
+#include "Host/Frame/Awaitables.h"
 #include "Host/Frame/Scheduler.h"
+#include "Host/Log/HostLog.h"
 
 namespace Brenn::Commons {
 

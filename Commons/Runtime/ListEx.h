@@ -5,13 +5,13 @@
 // smaller one. An item below the first element gives -1 and one above the last gives the list's
 // count, in both searches; an empty list gives 0.
 
+#include <fmt/format.h>
+
 #include <compare>
 #include <concepts>
 #include <functional>
 #include <type_traits>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "Host/Core/Errors.h"
 
@@ -40,8 +40,9 @@ int BinarySearch(const std::vector<T>& list, int start, int end, const T& item,
                  const Comparer<T>& comparer, bool floorOrCeil, const char* typeName) {
     while (start <= end) {
         const int mid = (start + end) / 2;
-        const int result = comparer ? comparer(list[static_cast<std::size_t>(mid)], item)
-                                    : CompareOwn(list[static_cast<std::size_t>(mid)], item, typeName);
+        const int result = comparer
+                               ? comparer(list[static_cast<std::size_t>(mid)], item)
+                               : CompareOwn(list[static_cast<std::size_t>(mid)], item, typeName);
         if (result < 0) {
             start = mid + 1;
         } else if (result == 0) {
@@ -60,15 +61,19 @@ int BinarySearch(const std::vector<T>& list, int start, int end, const T& item,
 
 // `typeName` names T in the error raised when T has no ordering of its own.
 template <class T>
-int BinaryCeilSearch(const std::vector<T>& list, const T& item, const std::type_identity_t<Comparer<T>>& comparer = nullptr,
+int BinaryCeilSearch(const std::vector<T>& list, const T& item,
+                     const std::type_identity_t<Comparer<T>>& comparer = nullptr,
                      const char* typeName = "T") {
-    return detail::BinarySearch(list, 0, static_cast<int>(list.size()) - 1, item, comparer, false, typeName);
+    return detail::BinarySearch(list, 0, static_cast<int>(list.size()) - 1, item, comparer, false,
+                                typeName);
 }
 
 template <class T>
-int BinaryFloorSearch(const std::vector<T>& list, const T& item, const std::type_identity_t<Comparer<T>>& comparer = nullptr,
+int BinaryFloorSearch(const std::vector<T>& list, const T& item,
+                      const std::type_identity_t<Comparer<T>>& comparer = nullptr,
                       const char* typeName = "T") {
-    return detail::BinarySearch(list, 0, static_cast<int>(list.size()) - 1, item, comparer, true, typeName);
+    return detail::BinarySearch(list, 0, static_cast<int>(list.size()) - 1, item, comparer, true,
+                                typeName);
 }
 
 }  // namespace Brenn::Commons::ListEx

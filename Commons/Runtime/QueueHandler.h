@@ -24,11 +24,11 @@
 #include <memory>
 #include <optional>
 
-#include "Host/Frame/Clock.h"
 #include "Host/Core/Errors.h"
 #include "Host/Core/Event.h"
-#include "Host/Log/HostLog.h"
+#include "Host/Frame/Clock.h"
 #include "Host/Frame/Task.h"
+#include "Host/Log/HostLog.h"
 
 namespace Brenn::Commons {
 
@@ -69,7 +69,8 @@ public:
             return;
         }
         isHandling_ = true;
-        owner_.Run([&] { HandleInternal(std::move(item), this->weak_from_this().lock()).Forget(); });
+        owner_.Run(
+            [&] { HandleInternal(std::move(item), this->weak_from_this().lock()).Forget(); });
     }
 
     // Drops every waiting item; the running job goes on and the handler stays busy until it ends.

@@ -26,7 +26,6 @@ enum class Mode : std::int32_t {
     SpiralExpand = 1,  // TraverseSpiralExpand; square matrices only
 };
 
-
 // action(matrix(i, j), i, j) for every j from 0 (outer) and, within it, every i from 0 (inner):
 // on a matrix read as [x, y], row 0 from left to right, then row 1, and so on.
 template <class T, class F>

@@ -1,8 +1,8 @@
 #include "Frameworks/Runtime/Bootstrap.h"
 
 #include "Frameworks/Runtime/AppStateMachine.h"
-#include "Host/Scene/ComponentRegistry.h"
 #include "Host/Core/Errors.h"
+#include "Host/Scene/ComponentRegistry.h"
 
 namespace Brenn::Frameworks {
 

@@ -16,7 +16,8 @@ class Array2D {
 public:
     Array2D() = default;
     Array2D(int length0, int length1, const T& fill = T{})
-        : length0_(Checked(length0)), length1_(Checked(length1)),
+        : length0_(Checked(length0)),
+          length1_(Checked(length1)),
           data_(static_cast<std::size_t>(length0_) * static_cast<std::size_t>(length1_), fill) {}
 
     // Length of dimension 0 (x) or 1 (y).
@@ -45,7 +46,8 @@ private:
     }
     std::size_t Index(int x, int y) const {
         if (!InRange(x, y)) throw IndexOutOfRangeError();
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(length0_) + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(length0_) +
+               static_cast<std::size_t>(x);
     }
 
     int length0_ = 0;
@@ -58,7 +60,9 @@ class Array3D {
 public:
     Array3D() = default;
     Array3D(int length0, int length1, int length2, const T& fill = T{})
-        : length0_(Checked(length0)), length1_(Checked(length1)), length2_(Checked(length2)),
+        : length0_(Checked(length0)),
+          length1_(Checked(length1)),
+          length2_(Checked(length2)),
           data_(static_cast<std::size_t>(length0_) * static_cast<std::size_t>(length1_) *
                     static_cast<std::size_t>(length2_),
                 fill) {}
@@ -87,7 +91,8 @@ private:
     }
     std::size_t Index(int x, int y, int z) const {
         if (!InRange(x, y, z)) throw IndexOutOfRangeError();
-        return (static_cast<std::size_t>(z) * static_cast<std::size_t>(length1_) + static_cast<std::size_t>(y)) *
+        return (static_cast<std::size_t>(z) * static_cast<std::size_t>(length1_) +
+                static_cast<std::size_t>(y)) *
                    static_cast<std::size_t>(length0_) +
                static_cast<std::size_t>(x);
     }

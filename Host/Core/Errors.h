@@ -24,21 +24,28 @@ private:
     int frameCount_ = 0;
 };
 
-#define BLOCKFALL_DECLARE_ERROR(Name, Base, DefaultMessage)                          \
+#define BLOCKFALL_DECLARE_ERROR(Name, Base, DefaultMessage)                           \
     class Name : public Base {                                                        \
     public:                                                                           \
         explicit Name(const std::string& message = DefaultMessage) : Base(message) {} \
-        const char* TypeName() const noexcept override { return #Name; }              \
+        const char* TypeName() const noexcept override {                              \
+            return #Name;                                                             \
+        }                                                                             \
     };
 
 BLOCKFALL_DECLARE_ERROR(ArgumentError, Exception, "Value does not fall within the expected range.")
-BLOCKFALL_DECLARE_ERROR(InvalidOperationError, Exception, "Operation is not valid due to the current state of the object.")
+BLOCKFALL_DECLARE_ERROR(InvalidOperationError, Exception,
+                        "Operation is not valid due to the current state of the object.")
 BLOCKFALL_DECLARE_ERROR(NotSupportedError, Exception, "Specified method is not supported.")
-BLOCKFALL_DECLARE_ERROR(NotImplementedError, Exception, "The method or operation is not implemented.")
+BLOCKFALL_DECLARE_ERROR(NotImplementedError, Exception,
+                        "The method or operation is not implemented.")
 BLOCKFALL_DECLARE_ERROR(InvalidCastError, Exception, "Specified cast is not valid.")
-BLOCKFALL_DECLARE_ERROR(KeyNotFoundError, Exception, "The given key was not present in the dictionary.")
-BLOCKFALL_DECLARE_ERROR(NullReferenceError, Exception, "Object reference not set to an instance of an object.")
-BLOCKFALL_DECLARE_ERROR(IndexOutOfRangeError, Exception, "Index was outside the bounds of the array.")
+BLOCKFALL_DECLARE_ERROR(KeyNotFoundError, Exception,
+                        "The given key was not present in the dictionary.")
+BLOCKFALL_DECLARE_ERROR(NullReferenceError, Exception,
+                        "Object reference not set to an instance of an object.")
+BLOCKFALL_DECLARE_ERROR(IndexOutOfRangeError, Exception,
+                        "Index was outside the bounds of the array.")
 BLOCKFALL_DECLARE_ERROR(InvalidDataError, Exception, "Found invalid data while decoding.")
 BLOCKFALL_DECLARE_ERROR(IOError, Exception, "I/O error occurred.")
 BLOCKFALL_DECLARE_ERROR(OverflowError, Exception, "Arithmetic operation resulted in an overflow.")

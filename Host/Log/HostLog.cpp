@@ -63,11 +63,16 @@ void Deliver(const LogEntry& entry) {
 
 const char* ToString(LogType type) noexcept {
     switch (type) {
-        case LogType::Log: return "Log";
-        case LogType::Warning: return "Warning";
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Exception: return "Exception";
+        case LogType::Log:
+            return "Log";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
@@ -152,7 +157,9 @@ Event<const std::string&, const std::string&, LogType>& HostLog::OnLogMessage() 
     return State().onLogMessage;
 }
 
-void HostLog::PushSink(ILogSink* sink) { State().sinks.push_back(sink); }
+void HostLog::PushSink(ILogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void HostLog::PopSink(ILogSink* sink) {
     auto& sinks = State().sinks;
@@ -170,6 +177,8 @@ void HostLog::DeliverQueued() {
     for (const auto& entry : entries) Deliver(entry);
 }
 
-void HostLog::SetMainThread() { State().mainThread = std::this_thread::get_id(); }
+void HostLog::SetMainThread() {
+    State().mainThread = std::this_thread::get_id();
+}
 
 }  // namespace Host

@@ -2,10 +2,10 @@
 // Plain value types of the engine: integer and float vectors, integer rectangle, box, colour.
 // Each has public components and equality; integer vectors add component-wise.
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <string>
-
-#include <fmt/format.h>
 
 namespace Host {
 
@@ -14,10 +14,16 @@ struct Vector2Int {
     std::int32_t y = 0;
 
     friend constexpr bool operator==(Vector2Int, Vector2Int) = default;
-    friend constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) { return {a.x + b.x, a.y + b.y}; }
-    friend constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) { return {a.x - b.x, a.y - b.y}; }
+    friend constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) {
+        return {a.x + b.x, a.y + b.y};
+    }
+    friend constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) {
+        return {a.x - b.x, a.y - b.y};
+    }
     friend constexpr Vector2Int operator-(Vector2Int a) { return {-a.x, -a.y}; }
-    friend constexpr Vector2Int operator*(Vector2Int a, std::int32_t k) { return {a.x * k, a.y * k}; }
+    friend constexpr Vector2Int operator*(Vector2Int a, std::int32_t k) {
+        return {a.x * k, a.y * k};
+    }
     constexpr Vector2Int& operator+=(Vector2Int b) { return *this = *this + b; }
     // "(x, y)"
     std::string ToString() const { return fmt::format("({0}, {1})", x, y); }
@@ -36,8 +42,12 @@ struct Vector3Int {
     std::int32_t z = 0;
 
     friend constexpr bool operator==(Vector3Int, Vector3Int) = default;
-    friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+    friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) {
+        return {a.x - b.x, a.y - b.y, a.z - b.z};
+    }
     std::string ToString() const { return fmt::format("({0}, {1}, {2})", x, y, z); }
 };
 
@@ -58,8 +68,12 @@ struct Vector3 {
     float z = 0;
 
     friend constexpr bool operator==(Vector3, Vector3) = default;
-    friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+    friend constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+        return {a.x + b.x, a.y + b.y, a.z + b.z};
+    }
+    friend constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+        return {a.x - b.x, a.y - b.y, a.z - b.z};
+    }
     friend constexpr Vector3 operator*(Vector3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
 };
 

@@ -11,7 +11,8 @@ std::mt19937& Random::Engine() {
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<long long> pick(minInclusive, static_cast<long long>(maxExclusive) - 1);
+    std::uniform_int_distribution<long long> pick(minInclusive,
+                                                  static_cast<long long>(maxExclusive) - 1);
     return static_cast<int>(pick(Engine()));
 }
 
@@ -24,6 +25,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return static_cast<float>(lo + (static_cast<double>(hi) - lo) * t);
 }
 
-void Random::InitState(std::uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Engine().seed(seed);
+}
 
 }  // namespace Host

@@ -6,14 +6,15 @@
 // object's world position (x, y). MovePosition only records the target; the fixed-step phase of
 // the loop moves the object there before the fixed-step task continuations of that step run, so
 // a coroutine that resumes from WaitForFixedUpdate sees its earlier move done, and a move it asks
-// then takes effect at the next step. Of several moves asked before one step, the last wins. Bodies are stepped while they
-// are active and enabled, in the order they became so; a move asked of an inactive body waits
-// until it is active again. The z of the object's position stays as it is. Main thread only.
+// then takes effect at the next step. Of several moves asked before one step, the last wins. Bodies
+// are stepped while they are active and enabled, in the order they became so; a move asked of an
+// inactive body waits until it is active again. The z of the object's position stays as it is. Main
+// thread only.
 
 #include <optional>
 
-#include "Host/Scene/Component.h"
 #include "Host/Math/Math.h"
+#include "Host/Scene/Component.h"
 
 namespace Host {
 

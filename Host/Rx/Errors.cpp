@@ -1,8 +1,8 @@
 #include "Host/Rx/Errors.h"
 
-#include "Host/Log/HostLog.h"
-
 #include <utility>
+
+#include "Host/Log/HostLog.h"
 
 namespace Host::Rx {
 namespace {

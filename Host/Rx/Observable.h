@@ -62,11 +62,12 @@ public:
     using EventHandler = Delegate<void(const T&)>;
     static Observable FromEvent(std::function<void(const EventHandler&)> add,
                                 std::function<void(const EventHandler&)> remove) {
-        return Create([add = std::move(add), remove = std::move(remove)](const Observer<T>& observer) {
-            EventHandler handler([observer](const T& value) { observer.OnNext(value); });
-            add(handler);
-            return Disposable::Create([remove, handler] { remove(handler); });
-        });
+        return Create(
+            [add = std::move(add), remove = std::move(remove)](const Observer<T>& observer) {
+                EventHandler handler([observer](const T& value) { observer.OnNext(value); });
+                add(handler);
+                return Disposable::Create([remove, handler] { remove(handler); });
+            });
     }
 
 private:

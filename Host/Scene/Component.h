@@ -5,8 +5,9 @@
 //
 //   OnCreate            once, when the component is created (during AddComponent, the scene load
 //                       or the clone), or when its object first becomes active if it was inactive
-//   OnActivate          each time it becomes active and enabled (right after OnCreate the first
-//   time) OnSceneStart        once, before its first OnFrame, in the update phase of the frame loop
+//   OnActivate          each time it becomes active and enabled (right after OnCreate the
+//                       first time)
+//   OnSceneStart        once, before its first OnFrame, in the update phase of the frame loop
 //   OnFrame             once per frame update while active and enabled
 //   OnDeactivate        each time it stops being active and enabled, also before it is destroyed
 //   OnDestroyed         once, when it is destroyed (only when OnCreate ran)

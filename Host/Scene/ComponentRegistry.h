@@ -11,8 +11,8 @@
 //
 // A type with private fields registers from a static member function of its own. Registering a
 // type again replaces its description (registration is idempotent). Field values are read by
-// FieldCodec<T> (Host/Scene/SceneFields.h); specialise it for a new kind of value. The registry also
-// files the type's name in Host::TypeName. The registry is process-wide and used on the main
+// FieldCodec<T> (Host/Scene/SceneFields.h); specialise it for a new kind of value. The registry
+// also files the type's name in Host::TypeName. The registry is process-wide and used on the main
 // thread.
 
 #include <any>
@@ -27,10 +27,10 @@
 #include <utility>
 #include <vector>
 
+#include "Host/Core/TypeName.h"
+#include "Host/Frame/Task.h"
 #include "Host/Scene/SceneFields.h"
 #include "Host/Scene/SceneObject.h"
-#include "Host/Frame/Task.h"
-#include "Host/Core/TypeName.h"
 
 namespace Host {
 
@@ -117,7 +117,8 @@ public:
     ComponentTypeBuilder& Method(std::string name, R (B::*method)(P...)) {
         static_assert(std::is_base_of_v<B, T>, "the method belongs to T or one of its bases");
         type_->methods.push_back(
-            {std::move(name), {std::type_index(typeid(std::decay_t<P>))...},
+            {std::move(name),
+             {std::type_index(typeid(std::decay_t<P>))...},
              std::unique_ptr<const detail::MethodAccess>(new MethodOf<R, B, P...>(method))});
         return *this;
     }

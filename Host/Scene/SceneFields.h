@@ -98,11 +98,11 @@ double ReadFloating(const FieldValue& value, FieldReader& reader, double max);
 }  // namespace detail
 
 // The kinds whose reading needs no template: defined beside the loader.
-#define HOST_SCENE_FIELD_CODEC(Type)                                             \
-    template <>                                                                  \
-    struct FieldCodec<Type> {                                                    \
+#define HOST_SCENE_FIELD_CODEC(Type)                                               \
+    template <>                                                                    \
+    struct FieldCodec<Type> {                                                      \
         static void Read(Type& out, const FieldValue& value, FieldReader& reader); \
-        static void Remap(Type&, const RemapTable&) {}                           \
+        static void Remap(Type&, const RemapTable&) {}                             \
     };
 HOST_SCENE_FIELD_CODEC(bool)
 HOST_SCENE_FIELD_CODEC(std::string)
@@ -120,8 +120,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             out = static_cast<T>(detail::ReadSigned(value, reader, std::numeric_limits<T>::min(),
                                                     std::numeric_limits<T>::max()));
         } else {
-            out = static_cast<T>(
-                detail::ReadUnsigned(value, reader, std::numeric_limits<T>::max()));
+            out =
+                static_cast<T>(detail::ReadUnsigned(value, reader, std::numeric_limits<T>::max()));
         }
     }
     static void Remap(T&, const RemapTable&) {}
@@ -182,26 +182,26 @@ struct FieldCodec<Ref<T>> {
     static void Read(Ref<T>& out, const FieldValue& value, FieldReader& reader) {
         out = nullptr;
         Ref<T>* target = &out;
-        detail::ReadReference(value, reader, [target](SceneObject& object,
-                                                      const std::string& typeName, bool named,
-                                                      FieldReader& r) {
-            if constexpr (std::is_same_v<T, SceneObject>) {
-                if (named) r.Fail("a reference to an object names no component");
-                *target = Ref<T>(&object);
-            } else {
-                Component* found = detail::FindComponentForReference(
-                    object, typeName,
-                    [](Component& c) {
-                        if constexpr (std::is_same_v<T, Component>) {
-                            return true;
-                        } else {
-                            return dynamic_cast<T*>(&c) != nullptr;
-                        }
-                    },
-                    r);
-                *target = Ref<T>(dynamic_cast<T*>(found));
-            }
-        });
+        detail::ReadReference(
+            value, reader,
+            [target](SceneObject& object, const std::string& typeName, bool named, FieldReader& r) {
+                if constexpr (std::is_same_v<T, SceneObject>) {
+                    if (named) r.Fail("a reference to an object names no component");
+                    *target = Ref<T>(&object);
+                } else {
+                    Component* found = detail::FindComponentForReference(
+                        object, typeName,
+                        [](Component& c) {
+                            if constexpr (std::is_same_v<T, Component>) {
+                                return true;
+                            } else {
+                                return dynamic_cast<T*>(&c) != nullptr;
+                            }
+                        },
+                        r);
+                    *target = Ref<T>(dynamic_cast<T*>(found));
+                }
+            });
     }
     static void Remap(Ref<T>& ref, const RemapTable& table) {
         if (T* p = ref.Get()) {

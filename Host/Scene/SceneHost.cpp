@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "Host/Frame/Awaitables.h"
-#include "Host/Scene/ComponentRegistry.h"
 #include "Host/Log/HostLog.h"
+#include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneLoader.h"
 
 namespace Host {

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "Host/Frame/Loop.h"
+#include "Host/Frame/Task.h"
 #include "Host/Math/Math.h"
 #include "Host/Scene/SceneObject.h"
-#include "Host/Frame/Task.h"
 
 namespace Host {
 

@@ -13,9 +13,9 @@
 
 namespace Host {
 
-using nlohmann::json;
 using detail::CheckKeys;
 using detail::KindOf;
+using nlohmann::json;
 
 // ---- files --------------------------------------------------------------------------------
 

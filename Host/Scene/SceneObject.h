@@ -12,9 +12,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "Host/Scene/Component.h"
 #include "Host/Math/Math.h"
 #include "Host/Math/Matrix.h"
+#include "Host/Scene/Component.h"
 #include "Host/Scene/Ref.h"
 
 namespace Host {

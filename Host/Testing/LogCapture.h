@@ -20,8 +20,9 @@ public:
 
     const std::vector<LogEntry>& Entries() const { return entries_; }
     std::size_t Count(LogType type) const {
-        return static_cast<std::size_t>(std::count_if(
-            entries_.begin(), entries_.end(), [type](const LogEntry& e) { return e.type == type; }));
+        return static_cast<std::size_t>(
+            std::count_if(entries_.begin(), entries_.end(),
+                          [type](const LogEntry& e) { return e.type == type; }));
     }
     // True when some entry's text contains `text`.
     bool Contains(const std::string& text) const {

@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new Host::Testing::GlobalState::Listener);
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new Host::Testing::GlobalState::Listener);
     return RUN_ALL_TESTS();
 }

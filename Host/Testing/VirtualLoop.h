@@ -13,7 +13,9 @@ public:
 
     // Runs one frame of `seconds` (1/60 s by default).
     void Step(double seconds = 1.0 / 60.0) { Frame(seconds); }
-    void StepMillis(int milliseconds) { Frame(static_cast<Nanoseconds>(milliseconds) * kNanosPerMilli); }
+    void StepMillis(int milliseconds) {
+        Frame(static_cast<Nanoseconds>(milliseconds) * kNanosPerMilli);
+    }
     // Runs `frames` frames of `seconds` each.
     void Steps(int frames, double seconds = 1.0 / 60.0) {
         for (int i = 0; i < frames; ++i) Frame(seconds);

@@ -10,8 +10,8 @@
 
 #include <utility>
 
-#include "Host/Scene/Component.h"
 #include "Host/Frame/Task.h"
+#include "Host/Scene/Component.h"
 
 namespace Brenn::Commons::Components {
 

@@ -17,9 +17,9 @@
 #include "Commons/Runtime/Components/IDataView.h"
 #include "Commons/Runtime/Log.h"
 #include "Commons/Runtime/ObjectEx.h"
+#include "Host/Core/TypeName.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneHost.h"
-#include "Host/Core/TypeName.h"
 
 namespace Brenn::Commons::Components {
 

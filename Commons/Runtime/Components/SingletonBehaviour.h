@@ -15,9 +15,9 @@
 
 #include <mutex>
 
-#include "Host/Scene/SceneHost.h"
 #include "Host/Core/ProcessLocal.h"
 #include "Host/Core/TypeName.h"
+#include "Host/Scene/SceneHost.h"
 
 namespace Brenn::Commons {
 

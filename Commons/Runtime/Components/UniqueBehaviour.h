@@ -4,8 +4,8 @@
 // but it is not kept across scene loads, takes no lock and has no quitting guard. A duplicate
 // destroys its own object; the registration is cleared when the instance is destroyed.
 
-#include "Host/Scene/SceneHost.h"
 #include "Host/Core/TypeName.h"
+#include "Host/Scene/SceneHost.h"
 
 namespace Brenn::Commons {
 

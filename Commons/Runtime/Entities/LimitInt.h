@@ -2,10 +2,10 @@
 // A counter value with a limit. Nothing keeps `current` within 0..max; the record only carries
 // both numbers. Arithmetic wraps like 32-bit two's complement and keeps the left operand's limit.
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <string>
-
-#include <fmt/format.h>
 
 namespace Brenn::Commons::Entities {
 
@@ -15,12 +15,16 @@ struct LimitInt {
 
     constexpr LimitInt() = default;
     constexpr LimitInt(std::int32_t current, std::int32_t max) : current(current), max(max) {}
-    // From a plain integer v: (v, v).
-    constexpr LimitInt(std::int32_t v) : current(v), max(v) {}  // NOLINT(google-explicit-constructor)
+    // From a plain integer v: (v, v). Implicit on purpose, as is the conversion back.
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr LimitInt(std::int32_t v) : current(v), max(v) {}
     // To a plain integer: `current`.
-    constexpr operator std::int32_t() const { return current; }  // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr operator std::int32_t() const { return current; }
 
-    constexpr std::int32_t Remaining() const { return Wrap(static_cast<std::int64_t>(max) - current); }
+    constexpr std::int32_t Remaining() const {
+        return Wrap(static_cast<std::int64_t>(max) - current);
+    }
 
     friend constexpr LimitInt operator+(LimitInt a, LimitInt b) {
         return {Wrap(static_cast<std::int64_t>(a.current) + b.current), a.max};
@@ -28,7 +32,9 @@ struct LimitInt {
     friend constexpr LimitInt operator-(LimitInt a, LimitInt b) {
         return {Wrap(static_cast<std::int64_t>(a.current) - b.current), a.max};
     }
-    friend constexpr bool operator==(LimitInt a, LimitInt b) { return a.current == b.current && a.max == b.max; }
+    friend constexpr bool operator==(LimitInt a, LimitInt b) {
+        return a.current == b.current && a.max == b.max;
+    }
 
     // "current/max"
     std::string ToString() const { return fmt::format("{0}/{1}", current, max); }

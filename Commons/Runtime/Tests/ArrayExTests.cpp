@@ -24,7 +24,7 @@ TEST(ArrayExTest, BoundaryTestsOfATenByTwentyArray) {
         Vector2Int pos;
         bool inside;
     } cases[] = {
-        {{0, 0}, true},  {{9, 19}, true},  {{5, 7}, true},   {{10, 0}, false},
+        {{0, 0}, true},   {{9, 19}, true},  {{5, 7}, true},   {{10, 0}, false},
         {{0, 20}, false}, {{-1, 0}, false}, {{0, -1}, false}, {{10, 20}, false},
     };
     for (const auto& c : cases) {
@@ -40,8 +40,8 @@ TEST(ArrayExTest, ThreeDimensionalBoundaryChecksEveryAxis) {
         Vector3Int pos;
         bool inside;
     } cases[] = {
-        {{0, 0, 0}, true},   {{1, 2, 3}, true},   {{2, 0, 0}, false}, {{0, 3, 0}, false},
-        {{0, 0, 4}, false},  {{-1, 0, 0}, false}, {{0, -1, 0}, false}, {{0, 0, -1}, false},
+        {{0, 0, 0}, true},  {{1, 2, 3}, true},   {{2, 0, 0}, false},  {{0, 3, 0}, false},
+        {{0, 0, 4}, false}, {{-1, 0, 0}, false}, {{0, -1, 0}, false}, {{0, 0, -1}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pos.ToString());

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "Commons/Runtime/EnumerableEx.h"
-#include "Host/Core/Arrays.h"
 #include "Commons/Runtime/Tests/ThrownMessage.h"
+#include "Host/Core/Arrays.h"
 #include "Host/Core/Errors.h"
 #include "Host/Math/Math.h"
 #include "Host/Math/Random.h"

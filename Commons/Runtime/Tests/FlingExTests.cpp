@@ -175,7 +175,8 @@ TEST(FlingTest, OneStepPerFixedStepWhateverTheFrameLengthAndArrivesExactly) {
         // Once a fixed step has run, the body stands where the step before the latest ended (the
         // latest one's move waits for the next fixed step).
         if (fixedSteps > 0) {
-            ASSERT_EQ(f.body->Position(), f.Steps()[f.Steps().size() - 2].curr) << "frame " << frame;
+            ASSERT_EQ(f.body->Position(), f.Steps()[f.Steps().size() - 2].curr)
+                << "frame " << frame;
         }
         stepsPerFrame.insert(fixedSteps - fixedStepsBefore);
     }

@@ -67,7 +67,8 @@ TEST_F(HeartbeatTest, StopDuringTheIntervalEndsWhenTheIntervalCompletes) {
     loop.Steps(3, 0.01);
     heartbeat->Stop();
     loop.Steps(6, 0.01);
-    EXPECT_GT(Host::Scheduler::Instance().UnfinishedTaskCount(), 0u);  // the loop still waits in its interval
+    // The loop still waits in its interval.
+    EXPECT_GT(Host::Scheduler::Instance().UnfinishedTaskCount(), 0u);
     loop.Steps(1, 0.01);
     EXPECT_EQ(Host::Scheduler::Instance().UnfinishedTaskCount(), 0u);
     loop.Steps(30, 0.01);
@@ -147,7 +148,8 @@ public:
         heartbeat = Heartbeat::Run(
             [this]() -> Host::Task<> {
                 beats.push_back(Host::Time::frameCount());
-                if (beats.size() == 3) Host::SceneManager::LoadScene(Host::SceneManager::ActiveSceneName());
+                if (beats.size() == 3)
+                    Host::SceneManager::LoadScene(Host::SceneManager::ActiveSceneName());
                 co_await Host::NextFrame();
             },
             30);

@@ -58,7 +58,9 @@ struct Hidden {
 };
 }  // namespace
 
-void FreeCaller() { Brenn::Commons::Log::N("free"); }
+void FreeCaller() {
+    Brenn::Commons::Log::N("free");
+}
 
 namespace Brenn::Commons {
 namespace {

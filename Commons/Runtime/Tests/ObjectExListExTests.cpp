@@ -97,11 +97,13 @@ TEST(ObjectExTest, ConversionsFallBack) {
 TEST(ObjectExTest, TakeIfAndNullOr) {
     EXPECT_EQ(ObjectEx::TakeIf(5, [](int) { return false; }), 0);
     EXPECT_EQ(ObjectEx::TakeIf(5, [](int) { return true; }), 5);
-    EXPECT_EQ(ObjectEx::TakeIf(std::make_shared<Item>(), [](const auto&) { return false; }), nullptr);
+    EXPECT_EQ(ObjectEx::TakeIf(std::make_shared<Item>(), [](const auto&) { return false; }),
+              nullptr);
     EXPECT_EQ(ObjectEx::TakeIfOrNull(5, [](int) { return false; }), std::nullopt);
     EXPECT_EQ(ObjectEx::TakeIfOrNull(5, [](int) { return true; }), std::optional<int>(5));
     int calls = 0;
-    EXPECT_EQ(ObjectEx::NullOr(std::optional<int>(3), [&] { return ++calls; }), std::optional<int>(3));
+    EXPECT_EQ(ObjectEx::NullOr(std::optional<int>(3), [&] { return ++calls; }),
+              std::optional<int>(3));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(ObjectEx::NullOr(std::optional<int>(), [&] { return 7; }), std::optional<int>(7));
 }

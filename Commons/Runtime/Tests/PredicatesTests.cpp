@@ -19,8 +19,8 @@
 #include "Commons/Runtime/RecordEx.h"
 #include "Commons/Runtime/RequireEx.h"
 #include "Host/Core/Errors.h"
-#include "Host/Scene/Ref.h"
 #include "Host/Core/TypeName.h"
+#include "Host/Scene/Ref.h"
 
 namespace Brenn::Commons {
 namespace {

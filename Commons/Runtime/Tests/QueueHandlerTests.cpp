@@ -17,13 +17,15 @@ namespace {
 // Items are names; a job either completes at once or waits for the test to release it.
 class QueueHandlerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<QueueHandler<std::string>> Make(int bufferSize = std::numeric_limits<int>::max(),
-                                                    float bufferTime = std::numeric_limits<float>::max()) {
+    std::shared_ptr<QueueHandler<std::string>> Make(
+        int bufferSize = std::numeric_limits<int>::max(),
+        float bufferTime = std::numeric_limits<float>::max()) {
         auto handler = std::make_shared<QueueHandler<std::string>>(
             [this](std::string item) -> Host::Task<> {
                 started.push_back(item);
                 if (item.starts_with("wait")) co_await gates[item].GetTask();
-                if (item.starts_with("fail")) throw Host::InvalidOperationError("job " + item + " failed");
+                if (item.starts_with("fail"))
+                    throw Host::InvalidOperationError("job " + item + " failed");
                 finished.push_back(item);
             },
             bufferSize, bufferTime);
@@ -90,7 +92,8 @@ struct BoundCase {
     std::vector<std::string> expectedFinished;
 };
 
-class QueueHandlerBoundTest : public QueueHandlerTest, public ::testing::WithParamInterface<BoundCase> {};
+class QueueHandlerBoundTest : public QueueHandlerTest,
+                              public ::testing::WithParamInterface<BoundCase> {};
 
 TEST_P(QueueHandlerBoundTest, SizeBoundDropsTheOldest) {
     const auto& c = GetParam();
@@ -107,8 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
     Bounds, QueueHandlerBoundTest,
     ::testing::Values(BoundCase{"ZeroDropsEverything", 0, {"a", "b"}, {"wait"}},
                       BoundCase{"NegativeDropsEverything", -3, {"a"}, {"wait"}},
-                      BoundCase{"TwoKeepsTheNewestTwo", 2, {"a", "b", "c", "d"}, {"wait", "c", "d"}},
-                      BoundCase{"DefaultKeepsAll", std::numeric_limits<int>::max(), {"a", "b", "c"},
+                      BoundCase{
+                          "TwoKeepsTheNewestTwo", 2, {"a", "b", "c", "d"}, {"wait", "c", "d"}},
+                      BoundCase{"DefaultKeepsAll",
+                                std::numeric_limits<int>::max(),
+                                {"a", "b", "c"},
                                 {"wait", "a", "b", "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -197,15 +203,16 @@ public:
     std::vector<std::string>* canceled = nullptr;
 
     void OnCreate() override {
-        handler = std::make_shared<QueueHandler<std::string>>([this](std::string item) -> Host::Task<> {
-            try {
-                co_await Host::Delay(50);
-            } catch (const Host::OperationCanceledError&) {
-                canceled->push_back(item + " in " + Name());  // the owner is still there
-                throw;
-            }
-            done.push_back(item);
-        });
+        handler =
+            std::make_shared<QueueHandler<std::string>>([this](std::string item) -> Host::Task<> {
+                try {
+                    co_await Host::Delay(50);
+                } catch (const Host::OperationCanceledError&) {
+                    canceled->push_back(item + " in " + Name());  // the owner is still there
+                    throw;
+                }
+                done.push_back(item);
+            });
     }
 };
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "Commons/Runtime/Tests/ThrownMessage.h"
 #include "Commons/Runtime/TraverseEx.h"
 #include "Host/Core/Arrays.h"
-#include "Commons/Runtime/Tests/ThrownMessage.h"
 #include "Host/Core/Errors.h"
 
 namespace Brenn::Commons {

@@ -2,8 +2,8 @@
 
 #include "Commons/Runtime/Transitions/SceneTransitor.h"
 #include "Host/Frame/Awaitables.h"
-#include "Host/Scene/ComponentRegistry.h"
 #include "Host/Log/HostLog.h"
+#include "Host/Scene/ComponentRegistry.h"
 
 namespace Brenn::Commons::Transitions {
 

@@ -2,8 +2,8 @@
 // SceneTransition: the in and out steps of a visual scene transition. Both only write a line to
 // the host log and complete at once; there is no fade.
 
-#include "Host/Scene/Component.h"
 #include "Host/Frame/Task.h"
+#include "Host/Scene/Component.h"
 
 namespace Brenn::Commons::Transitions {
 

@@ -39,7 +39,8 @@ void SdlRenderer::Clear(Color color) {
 
 void SdlRenderer::FillRect(RectInt rect, Color color) {
     SetColor(color);
-    const SDL_Rect r{rect.xMin(), rect.yMin(), rect.xMax() - rect.xMin(), rect.yMax() - rect.yMin()};
+    const SDL_Rect r{rect.xMin(), rect.yMin(), rect.xMax() - rect.xMin(),
+                     rect.yMax() - rect.yMin()};
     SDL_RenderFillRect(renderer_, &r);
 }
 
@@ -58,13 +59,15 @@ Image SdlRenderer::ReadPixels() const {
 
 Image ImageOf(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());
+    if (!rgba)
+        throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());
     Image image;
     image.size = {rgba->w, rgba->h};
     image.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             const Uint8* p = row + 4 * x;
             image.pixels[static_cast<std::size_t>(y) * rgba->w + x] = {p[0], p[1], p[2], p[3]};

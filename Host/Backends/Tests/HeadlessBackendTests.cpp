@@ -6,8 +6,8 @@
 
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Backends/Sdl/SdlBackend.h"
-#include "Host/Testing/SceneFixture.h"
 #include "Host/Scene/Tests/TestComponents.h"
+#include "Host/Testing/SceneFixture.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ TEST(HeadlessBackendTest, DrawsOntoItsSurfaceAndShowsItInAScreenshot) {
     EXPECT_EQ(contract.Renderer().OutputSize(), (Host::Vector2Int{64, 32}));
     backend.BeginFrame();
     contract.Renderer().FillRect({10, 10, 4, 4}, {1, 0, 0, 1});
-    contract.Renderer().FillRect({30, 20, -2, -2}, {0, 0, 1, 0.5f});  // negative size: to the left, up
+    // A negative size reaches to the left and up.
+    contract.Renderer().FillRect({30, 20, -2, -2}, {0, 0, 1, 0.5f});
     backend.Present();
 
     const Host::Image shot = backend.Screenshot();

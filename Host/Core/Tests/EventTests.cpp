@@ -9,8 +9,12 @@ namespace Host {
 namespace {
 
 std::vector<std::string>* sTrace = nullptr;
-void FreeA(int v) { sTrace->push_back("A" + std::to_string(v)); }
-void FreeB(int v) { sTrace->push_back("B" + std::to_string(v)); }
+void FreeA(int v) {
+    sTrace->push_back("A" + std::to_string(v));
+}
+void FreeB(int v) {
+    sTrace->push_back("B" + std::to_string(v));
+}
 
 struct Listener {
     std::string name;

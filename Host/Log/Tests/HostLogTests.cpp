@@ -26,9 +26,10 @@ TEST(HostLogTest, EntriesReachSinksAndTheEventWithTheirType) {
     HostLog::OnLogMessage() -= handler;
 
     ASSERT_EQ(capture.Entries().size(), 5u);
-    EXPECT_EQ(capture.Texts(), (std::vector<std::string>{
-                                   "info", "warn", "err", "assert",
-                                   "KeyNotFoundError: The given key was not present in the dictionary."}));
+    EXPECT_EQ(capture.Texts(),
+              (std::vector<std::string>{
+                  "info", "warn", "err", "assert",
+                  "KeyNotFoundError: The given key was not present in the dictionary."}));
     ASSERT_EQ(events.size(), 5u);
     EXPECT_EQ(std::get<2>(events[0]), LogType::Log);
     EXPECT_EQ(std::get<2>(events[1]), LogType::Warning);

@@ -52,7 +52,8 @@ TEST(SubjectTest, AThrowingHandlerIsReportedAndDeliveryGoesOn) {
     EXPECT_TRUE(log.Contains("handler broke"));
 
     std::vector<std::string> routed;
-    auto previous = SetUnhandledErrorHandler([&](std::exception_ptr e) { routed.push_back(DescribeException(e)); });
+    auto previous = SetUnhandledErrorHandler(
+        [&](std::exception_ptr e) { routed.push_back(DescribeException(e)); });
     subject.OnNext(6);
     SetUnhandledErrorHandler(previous);
     EXPECT_EQ(routed, (std::vector<std::string>{"InvalidOperationError: handler broke"}));

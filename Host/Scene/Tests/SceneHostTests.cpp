@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Host/Scene/Tests/TestComponents.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/SceneFixture.h"
-#include "Host/Scene/Tests/TestComponents.h"
 
 namespace {
 

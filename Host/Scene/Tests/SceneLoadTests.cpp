@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "Host/Frame/Awaitables.h"
+#include "Host/Scene/Tests/TestComponents.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/SceneFixture.h"
 #include "Host/Testing/TempFolder.h"
-#include "Host/Scene/Tests/TestComponents.h"
 
 namespace {
 
@@ -247,9 +247,10 @@ protected:
     // A scene "Case" with one object "Board" whose Tests.Fields component sets `fields`.
     void WriteCase(const std::string& fields) {
         Write("scenes.json", R"({"scenes": ["Case"]})");
-        Write("Case.json", R"({"objects": [{"name": "Target", "components": [{"type": "Tests.Counter"}]},
-            {"name": "Board", "components": [{"type": "Tests.Fields", "fields": {)" + fields +
-                               "}}]}]}");
+        Write("Case.json",
+              R"({"objects": [{"name": "Target", "components": [{"type": "Tests.Counter"}]},
+            {"name": "Board", "components": [{"type": "Tests.Fields", "fields": {)" +
+                  fields + "}}]}]}");
     }
     std::string Folder() const { return folder_.Path(); }
 
@@ -272,40 +273,67 @@ struct BadFile {
 TEST_F(SceneFilesTest, BadNumbersDeepNestingAndEmptyListsFailWithTheFileObjectComponentAndField) {
     const std::string deep = Nested(40000);
     const std::vector<BadFile> cases = {
-        {"an int beyond int", {}, R"("count": 2147483648)",
+        {"an int beyond int",
+         {},
+         R"("count": 2147483648)",
          {"Case.json: object 'Board', component 'Tests.Fields', field 'count'",
           "number out of range (-2147483648 to 2147483647)"}},
         {"an int below int", {}, R"("count": -2147483649)", {"field 'count'", "out of range"}},
-        {"an int beyond 64 bits", {}, R"("count": 18446744073709551615)",
+        {"an int beyond 64 bits",
+         {},
+         R"("count": 18446744073709551615)",
          {"field 'count'", "out of range"}},
-        {"a whole number written as a float", {}, R"("count": 1e20)",
+        {"a whole number written as a float",
+         {},
+         R"("count": 1e20)",
          {"field 'count'", "out of range"}},
-        {"a float in range for a whole number", {}, R"("count": 2.0)",
+        {"a float in range for a whole number",
+         {},
+         R"("count": 2.0)",
          {"field 'count'", "expected a whole number, got a number"}},
         {"a float beyond float", {}, R"("speed": 1e39)", {"field 'speed'", "out of range"}},
-        {"a number beyond double", {}, R"("speed": 1e309)",
+        {"a number beyond double",
+         {},
+         R"("speed": 1e309)",
          {"Case.json", "not valid JSON", "1e309"}},
-        {"a Vector2Int element beyond int", {}, R"("cell": [3, 1e10])",
+        {"a Vector2Int element beyond int",
+         {},
+         R"("cell": [3, 1e10])",
          {"component 'Tests.Fields', field 'cell[1]'", "out of range"}},
-        {"a Vector2Int element beyond 32 bits", {}, R"("cell": [4294967296, 3])",
+        {"a Vector2Int element beyond 32 bits",
+         {},
+         R"("cell": [4294967296, 3])",
          {"field 'cell[0]'", "out of range"}},
-        {"a Vector3Int element below int", {}, R"("box": [0, 0, -2147483649])",
+        {"a Vector3Int element below int",
+         {},
+         R"("box": [0, 0, -2147483649])",
          {"field 'box[2]'", "out of range"}},
-        {"a Vector2 element beyond float", {}, R"("offset": [-1e39, 0])",
+        {"a Vector2 element beyond float",
+         {},
+         R"("offset": [-1e39, 0])",
          {"field 'offset[0]'", "out of range"}},
-        {"an array element beyond int", {}, R"("numbers": [1, 2147483648])",
+        {"an array element beyond int",
+         {},
+         R"("numbers": [1, 2147483648])",
          {"field 'numbers[1]'", "out of range"}},
-        {"a fixed event argument beyond int", {},
+        {"a fixed event argument beyond int",
+         {},
          R"("onValue": [{"object": "Target", "component": "Tests.Counter", "method": "Add",
                         "argument": 4294967296}])",
          {"field 'onValue[0]'", "out of range"}},
-        {"an event entry nested 40,000 deep", {},
+        {"an event entry nested 40,000 deep",
+         {},
          R"("onValue": [{"object": "Target", "component": "Tests.Counter", "method": "Add",
-                        "argument": )" + deep + "}]",
+                        "argument": )" +
+             deep + "}]",
          {"Case.json", "nested deeper than 64 levels"}},
-        {"a scene list entry nested 40,000 deep", R"({"scenes": [)" + deep + "]}", "",
+        {"a scene list entry nested 40,000 deep",
+         R"({"scenes": [)" + deep + "]}",
+         "",
          {"scenes.json", "nested deeper than 64 levels"}},
-        {"a scene list number beyond double", R"({"scenes": ["Case", -1e400]})", "",
+        {"a scene list number beyond double",
+         R"({"scenes": ["Case", -1e400]})",
+         "",
          {"scenes.json", "not valid JSON"}},
         {"an empty scene list", R"({"scenes": []})", "", {"scenes.json: lists no scene"}},
     };

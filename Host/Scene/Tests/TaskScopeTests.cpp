@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Host/Frame/Awaitables.h"
+#include "Host/Scene/Tests/TestComponents.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/SceneFixture.h"
-#include "Host/Scene/Tests/TestComponents.h"
 
 namespace {
 
@@ -93,7 +93,9 @@ protected:
         if (parent) object->SetParent(parent);
         return object->AddComponent<T>();
     }
-    std::size_t Unfinished() const { return Host::Scheduler::Instance().UnfinishedTaskCount() - baseline; }
+    std::size_t Unfinished() const {
+        return Host::Scheduler::Instance().UnfinishedTaskCount() - baseline;
+    }
 
     Host::Testing::LogCapture log;
     Host::Testing::SceneFixture fixture{HOST_TEST_SCENES_DIR};
@@ -130,14 +132,20 @@ TEST_P(TaskScopeEndTest, TheSuspendedTaskIsCancelledBeforeTheComponentGoesAndNev
 INSTANTIATE_TEST_SUITE_P(
     Ends, TaskScopeEndTest,
     ::testing::Values(
-        EndCase{"SceneReplaced", [](Host::SceneHost& host, const Ref<Sleeper>&) { host.LoadScene("Second"); }},
-        EndCase{"SceneReloaded", [](Host::SceneHost& host, const Ref<Sleeper>&) { host.LoadScene("First"); }},
-        EndCase{"ObjectDestroyed",
-                [](Host::SceneHost& host, const Ref<Sleeper>& s) { host.Destroy(s->GameObject()); }},
+        EndCase{"SceneReplaced",
+                [](Host::SceneHost& host, const Ref<Sleeper>&) { host.LoadScene("Second"); }},
+        EndCase{"SceneReloaded",
+                [](Host::SceneHost& host, const Ref<Sleeper>&) { host.LoadScene("First"); }},
+        EndCase{"ObjectDestroyed", [](Host::SceneHost& host,
+                                      const Ref<Sleeper>& s) { host.Destroy(s->GameObject()); }},
         EndCase{"ParentDestroyed",
-                [](Host::SceneHost& host, const Ref<Sleeper>& s) { host.Destroy(s->Object().Parent()); }},
+                [](Host::SceneHost& host, const Ref<Sleeper>& s) {
+                    host.Destroy(s->Object().Parent());
+                }},
         EndCase{"ComponentDestroyed",
-                [](Host::SceneHost& host, const Ref<Sleeper>& s) { host.Destroy(Ref<Host::Component>(s)); }}),
+                [](Host::SceneHost& host, const Ref<Sleeper>& s) {
+                    host.Destroy(Ref<Host::Component>(s));
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskScopeTest, AnUnendedComponentsTaskResumesAsBefore) {
@@ -150,7 +158,7 @@ TEST_F(TaskScopeTest, AnUnendedComponentsTaskResumesAsBefore) {
 
 TEST_F(TaskScopeTest, TasksStartedByAResumedTaskJoinItsScopeAndLaterAwaitsThrowAgain) {
     auto nester = Add<Nester>("N");
-    fixture.loop.StepMillis(10);  // Outer resumes and starts Inner
+    fixture.loop.StepMillis(10);                 // Outer resumes and starts Inner
     EXPECT_EQ(nester->Tasks().TaskCount(), 2u);  // Outer and Inner (a delay needs no task)
     fixture.host.Destroy(nester->GameObject());
     EXPECT_THAT(Events(), ElementsAre("outer canceled"));

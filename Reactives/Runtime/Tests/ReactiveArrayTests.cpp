@@ -1,11 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "Host/Core/Errors.h"
 #include "Host/Log/HostLog.h"
@@ -62,7 +61,8 @@ TEST(ReactiveArrayTest, ATransitionGoesWithOneWriteAndSurvivesABadIndex) {
     EXPECT_THROW(array.SetValue(3, 1, std::make_shared<Tagged>()), Host::IndexOutOfRangeError);
     array.SetValue(0, 6);  // takes the transition of the failed write
     array.SetValue(0, 7);
-    EXPECT_EQ(seen, (Strings{"[0] 0>0 none", "[0] 0>4 t", "[0] 4>5 none", "[0] 5>6 t", "[0] 6>7 none"}));
+    EXPECT_EQ(seen,
+              (Strings{"[0] 0>0 none", "[0] 0>4 t", "[0] 4>5 none", "[0] 5>6 t", "[0] 6>7 none"}));
 }
 
 TEST(ReactiveArrayTest, BadIndexesFailBeforeAnythingHappens) {
@@ -71,7 +71,10 @@ TEST(ReactiveArrayTest, BadIndexesFailBeforeAnythingHappens) {
         int size;
         int index;
     } cases[] = {
-        {"past the end", 3, 3}, {"negative", 3, -1}, {"empty array", 0, 0}, {"far past", 3, 100},
+        {"past the end", 3, 3},
+        {"negative", 3, -1},
+        {"empty array", 0, 0},
+        {"far past", 3, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +87,9 @@ TEST(ReactiveArrayTest, BadIndexesFailBeforeAnythingHappens) {
         int calls = 0;
         EXPECT_THROW(array[c.index], Host::IndexOutOfRangeError);
         EXPECT_THROW(array.SetValue(c.index, 9), Host::IndexOutOfRangeError);
-        EXPECT_THROW(array.Collect(c.index, [&](int, int, int, const ReactiveTransitionPtr&) { ++calls; }),
-                     Host::IndexOutOfRangeError);
+        EXPECT_THROW(
+            array.Collect(c.index, [&](int, int, int, const ReactiveTransitionPtr&) { ++calls; }),
+            Host::IndexOutOfRangeError);
         if (c.size > 0) array.SetValue(0, 1);
         EXPECT_EQ(calls, 0);  // neither called at once nor subscribed
         EXPECT_EQ(watcher, c.size > 0 ? (Strings{"[0] 0>0 none", "[0] 0>1 none"}) : Strings{});
@@ -143,7 +147,8 @@ TEST(ReactiveArrayTest, NestedWritesAndThrowingCollectors) {
 TEST(ReactiveArrayTest, HoldsFlags) {
     ReactiveArray<bool> flags(2);
     std::vector<bool> seen;
-    auto s = flags.Collect(1, [&](int, bool, bool c, const ReactiveTransitionPtr&) { seen.push_back(c); });
+    auto s = flags.Collect(
+        1, [&](int, bool, bool c, const ReactiveTransitionPtr&) { seen.push_back(c); });
     flags.SetValue(1, true);
     EXPECT_TRUE(flags[1]);
     EXPECT_FALSE(flags[0]);

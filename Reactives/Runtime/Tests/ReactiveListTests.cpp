@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,9 +7,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "Host/Core/Errors.h"
 #include "Host/Log/HostLog.h"
@@ -25,7 +24,8 @@ using Strings = std::vector<std::string>;
 std::string Describe(int previous, int current, const ReactiveTransitionPtr& t) {
     std::string what = "?";
     if (auto list = std::dynamic_pointer_cast<List::ListTransition>(t)) {
-        what = list->Array() ? fmt::format("List [{}]", fmt::join(*list->Array(), ", ")) : "List none";
+        what =
+            list->Array() ? fmt::format("List [{}]", fmt::join(*list->Array(), ", ")) : "List none";
     } else if (auto add = std::dynamic_pointer_cast<List::AddTransition>(t)) {
         what = fmt::format("Add {0}:{1}", add->Index(), add->Item());
     } else if (auto insert = std::dynamic_pointer_cast<List::InsertTransition>(t)) {
@@ -91,23 +91,114 @@ struct ChangeCase {
 };
 
 const ChangeCase kChangeCases[] = {
-    {"Add appends", {1, 2, 3}, [](List& l) { l.Add(4); return true; }, true, {"0>4 Add 3:4"}, {1, 2, 3, 4}, 2, 1},
-    {"Add to empty", {}, [](List& l) { l.Add(0); return true; }, true, {"0>0 Add 0:0"}, {0}, 2, 1},
-    {"Insert at Count appends", {1, 2, 3}, [](List& l) { l.Insert(3, 9); return true; }, true,
-     {"0>9 Insert 3:9"}, {1, 2, 3, 9}, 1, 1},
-    {"Insert at front", {1, 2}, [](List& l) { l.Insert(0, 9); return true; }, true, {"0>9 Insert 0:9"},
-     {9, 1, 2}, 1, 1},
-    {"Remove the first of two", {1, 2, 3, 2}, [](List& l) { return l.Remove(2); }, true,
-     {"2>0 Remove 1:2"}, {1, 3, 2}, 2, 1},
+    {"Add appends",
+     {1, 2, 3},
+     [](List& l) {
+         l.Add(4);
+         return true;
+     },
+     true,
+     {"0>4 Add 3:4"},
+     {1, 2, 3, 4},
+     2,
+     1},
+    {"Add to empty",
+     {},
+     [](List& l) {
+         l.Add(0);
+         return true;
+     },
+     true,
+     {"0>0 Add 0:0"},
+     {0},
+     2,
+     1},
+    {"Insert at Count appends",
+     {1, 2, 3},
+     [](List& l) {
+         l.Insert(3, 9);
+         return true;
+     },
+     true,
+     {"0>9 Insert 3:9"},
+     {1, 2, 3, 9},
+     1,
+     1},
+    {"Insert at front",
+     {1, 2},
+     [](List& l) {
+         l.Insert(0, 9);
+         return true;
+     },
+     true,
+     {"0>9 Insert 0:9"},
+     {9, 1, 2},
+     1,
+     1},
+    {"Remove the first of two",
+     {1, 2, 3, 2},
+     [](List& l) { return l.Remove(2); },
+     true,
+     {"2>0 Remove 1:2"},
+     {1, 3, 2},
+     2,
+     1},
     {"Remove absent", {1, 2}, [](List& l) { return l.Remove(5); }, false, {}, {1, 2}, 1, 0},
-    {"RemoveAt", {1, 2, 3}, [](List& l) { l.RemoveAt(0); return true; }, true, {"1>0 Remove 0:1"},
-     {2, 3}, 2, 1},
-    {"SetValue", {1, 2, 3}, [](List& l) { l.SetValue(2, 8); return true; }, true, {"3>8 Set 2:3>8"},
-     {1, 2, 8}, 2, 1},
-    {"SetValue of an equal value", {1, 2, 3}, [](List& l) { l.SetValue(1, 2); return true; }, true,
-     {"2>2 Set 1:2>2"}, {1, 2, 3}, 2, 1},
-    {"Clear", {1, 2}, [](List& l) { l.Clear(); return true; }, true, {"0>0 Clear"}, {}, 0, 1},
-    {"Clear when empty", {}, [](List& l) { l.Clear(); return true; }, true, {"0>0 Clear"}, {}, 0, 1},
+    {"RemoveAt",
+     {1, 2, 3},
+     [](List& l) {
+         l.RemoveAt(0);
+         return true;
+     },
+     true,
+     {"1>0 Remove 0:1"},
+     {2, 3},
+     2,
+     1},
+    {"SetValue",
+     {1, 2, 3},
+     [](List& l) {
+         l.SetValue(2, 8);
+         return true;
+     },
+     true,
+     {"3>8 Set 2:3>8"},
+     {1, 2, 8},
+     2,
+     1},
+    {"SetValue of an equal value",
+     {1, 2, 3},
+     [](List& l) {
+         l.SetValue(1, 2);
+         return true;
+     },
+     true,
+     {"2>2 Set 1:2>2"},
+     {1, 2, 3},
+     2,
+     1},
+    {"Clear",
+     {1, 2},
+     [](List& l) {
+         l.Clear();
+         return true;
+     },
+     true,
+     {"0>0 Clear"},
+     {},
+     0,
+     1},
+    {"Clear when empty",
+     {},
+     [](List& l) {
+         l.Clear();
+         return true;
+     },
+     true,
+     {"0>0 Clear"},
+     {},
+     0,
+     1},
 };
 
 TEST(ReactiveListTest, ChangesInListMode) {
@@ -192,17 +283,22 @@ TEST(ReactiveListTest, ReadsAgreeInBothModesAndCallTheGetterOnce) {
         {"IndexOf absent", [](List& l) { return std::to_string(l.IndexOf(5)); }, "-1", 1},
         {"Contains", [](List& l) { return std::to_string(l.Contains(7)); }, "1", 1},
         {"Contains absent", [](List& l) { return std::to_string(l.Contains(9)); }, "0", 1},
-        {"CopyTo", [](List& l) {
+        {"CopyTo",
+         [](List& l) {
              Ints into(5, -1);
              l.CopyTo(into, 1);
              return fmt::format("{}", fmt::join(into, ","));
-         }, "-1,4,7,4,-1", 1},
-        {"enumeration", [](List& l) { return fmt::format("{}", fmt::join(Contents(l), ",")); }, "4,7,4", 1},
-        {"Collect", [](List& l) {
+         },
+         "-1,4,7,4,-1", 1},
+        {"enumeration", [](List& l) { return fmt::format("{}", fmt::join(Contents(l), ",")); },
+         "4,7,4", 1},
+        {"Collect",
+         [](List& l) {
              Strings first;
              l.Collect(Into(first))->Dispose();
              return first.at(0);
-         }, "0>0 List [4, 7, 4]", 1},
+         },
+         "0>0 List [4, 7, 4]", 1},
         {"IsReadOnly", [](List& l) { return std::to_string(l.IsReadOnly()); }, "0", 0},
     };
     for (const auto& c : cases) {
@@ -247,7 +343,8 @@ TEST(ReactiveListTest, TheFirstCallsArrayIsASnapshot) {
     List list(storage);
     std::shared_ptr<const Ints> snapshot;
     auto s = list.Collect([&](int, int, const ReactiveTransitionPtr& t) {
-        if (auto first = std::dynamic_pointer_cast<List::ListTransition>(t)) snapshot = first->Array();
+        if (auto first = std::dynamic_pointer_cast<List::ListTransition>(t))
+            snapshot = first->Array();
     });
     list.Add(2);
     storage->push_back(3);
@@ -325,10 +422,19 @@ TEST(ReactiveListTest, ADelegateListWithoutAGetter) {
     EXPECT_EQ(handed, std::vector<Ints>{Ints{}});
 
     const std::function<void()> fails[] = {
-        [&] { list.Add(1); },        [&] { list.Insert(0, 1); },     [&] { list.Remove(1); },
-        [&] { list.RemoveAt(0); },   [&] { list.SetValue(0, 1); },   [&] { (void)list[0]; },
-        [&] { (void)list.IndexOf(1); }, [&] { (void)list.Contains(1); },
-        [&] { Ints into(1); list.CopyTo(into, 0); }, [&] { (void)list.GetEnumerator(); },
+        [&] { list.Add(1); },
+        [&] { list.Insert(0, 1); },
+        [&] { list.Remove(1); },
+        [&] { list.RemoveAt(0); },
+        [&] { list.SetValue(0, 1); },
+        [&] { (void)list[0]; },
+        [&] { (void)list.IndexOf(1); },
+        [&] { (void)list.Contains(1); },
+        [&] {
+            Ints into(1);
+            list.CopyTo(into, 0);
+        },
+        [&] { (void)list.GetEnumerator(); },
     };
     for (std::size_t i = 0; i < std::size(fails); ++i) {
         SCOPED_TRACE(i);

@@ -1,11 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "Host/Core/Errors.h"
 #include "Host/Log/HostLog.h"
@@ -20,7 +19,9 @@ struct Tagged : ReactiveTransition {
     std::string name;
 };
 
-ReactiveTransitionPtr Tag(const std::string& name) { return std::make_shared<Tagged>(name); }
+ReactiveTransitionPtr Tag(const std::string& name) {
+    return std::make_shared<Tagged>(name);
+}
 
 std::string Describe(int previous, int current, const ReactiveTransitionPtr& transition) {
     std::string name = "none";
@@ -77,7 +78,8 @@ TEST(ReactiveTest, EveryWayOfMakingAValueHoldsItsValue) {
         {"ReactiveBase::Of", [] { return ReactiveBase::Of(5); }, 5},
         {"ReactiveUtils::ToReactive", [] { return ReactiveUtils::ToReactive(6); }, 6},
         {"ReactiveUtils::ReactiveOf", [] { return ReactiveUtils::ReactiveOf(7); }, 7},
-        {"ReactiveBase::Delegate", [] { return ReactiveBase::Delegate<int>([] { return 8; }, nullptr); }, 8},
+        {"ReactiveBase::Delegate",
+         [] { return ReactiveBase::Delegate<int>([] { return 8; }, nullptr); }, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +181,10 @@ TEST(ReactiveTest, DelegateFormsReadAndNotifyThroughWhatTheyHave) {
         std::vector<int> setterGot;
     } cases[] = {
         {"setter that stores nothing",
-         [&] { return ReactiveBase::Delegate<int>([] { return 42; }, [&](int v) { setterGot.push_back(v); }); },
+         [&] {
+             return ReactiveBase::Delegate<int>([] { return 42; },
+                                                [&](int v) { setterGot.push_back(v); });
+         },
          {"0>42 none", "42>42 none", "42>42 none"},
          {1, 2}},
         {"getter without setter",
@@ -187,7 +192,9 @@ TEST(ReactiveTest, DelegateFormsReadAndNotifyThroughWhatTheyHave) {
          {"0>42 none", "42>42 none", "42>42 none"},
          {}},
         {"setter without getter",
-         [&] { return ReactiveBase::Delegate<int>(nullptr, [&](int v) { setterGot.push_back(v); }); },
+         [&] {
+             return ReactiveBase::Delegate<int>(nullptr, [&](int v) { setterGot.push_back(v); });
+         },
          {"0>0 none", "0>0 none", "0>0 none"},
          {1, 2}},
         {"setter that changes what it stores",

@@ -74,21 +74,25 @@ public:
         std::vector<int> clearedRows_;
         int linesCleared_;
     };
-    class StepTransition final : public Marker<StepTransition> {};  // Step: the piece fell a row
-    class MoveTransition final : public Marker<MoveTransition> {
-    };  // Move, or Transform that only moved
-    class RotateTransition final : public Marker<RotateTransition> {
-    };  // Rotate, or Transform that rotated
-    class DropTransition final : public Marker<DropTransition> {};  // Drop
-    class LandTransition final : public Marker<LandTransition> {
-    };  // the piece was written into the grid
-    class EnqueueTransition final : public Marker<EnqueueTransition> {
-    };  // a piece went into the queue, another came out
-    class GameOverTransition final : public Marker<GameOverTransition> {
-    };                                                                // a landing ended the game
-    class ShiftTransition final : public Marker<ShiftTransition> {};  // Shift
-    class SpawnTransition final : public Marker<SpawnTransition> {
-    };  // a piece was placed at its start position
+    // The board's own transition markers, one per kind of turn:
+    // Step: the piece fell a row.
+    class StepTransition final : public Marker<StepTransition> {};
+    // Move, or a Transform that only moved.
+    class MoveTransition final : public Marker<MoveTransition> {};
+    // Rotate, or a Transform that rotated.
+    class RotateTransition final : public Marker<RotateTransition> {};
+    // Drop.
+    class DropTransition final : public Marker<DropTransition> {};
+    // The piece was written into the grid.
+    class LandTransition final : public Marker<LandTransition> {};
+    // A piece went into the queue, another came out.
+    class EnqueueTransition final : public Marker<EnqueueTransition> {};
+    // A landing ended the game.
+    class GameOverTransition final : public Marker<GameOverTransition> {};
+    // Shift.
+    class ShiftTransition final : public Marker<ShiftTransition> {};
+    // A piece was placed at its start position.
+    class SpawnTransition final : public Marker<SpawnTransition> {};
 
     // 10 by 20.
     Board();

@@ -89,34 +89,33 @@ TEST_P(RandomPlay, KeepsEveryBoardConsistent) {
         auto board = std::make_shared<Board>();
         board->Record();
         Observed seen;
-        auto subscription = board->Collect(
-            [&](const std::shared_ptr<const Board>& previous, const std::shared_ptr<const Board>&,
-                const TransitionsPtr& transitions) {
-                if (!previous && board->History()->Turn() == 0)
-                    return;  // the call made at subscription
-                const int turn = board->History()->Turn();
-                if (seen.gameOver) seen.fault = "published after game over";
-                if (turn != seen.lastTurn + 1)
-                    seen.fault =
-                        "turn " + std::to_string(turn) + " after " + std::to_string(seen.lastTurn);
-                seen.lastTurn = turn;
-                ++seen.publications;
-                if (!transitions) return;
-                bool spawn = false, shift = false;
-                for (const auto& t : *transitions) {
-                    if (auto clear = std::dynamic_pointer_cast<Board::ClearLinesTransition>(t))
-                        seen.linesCleared += clear->LinesCleared();
-                    if (std::dynamic_pointer_cast<Board::GameOverTransition>(t))
-                        seen.gameOver = true;
-                    if (std::dynamic_pointer_cast<Board::SpawnTransition>(t)) spawn = true;
-                    if (std::dynamic_pointer_cast<Board::ShiftTransition>(t)) shift = true;
-                }
-                if (spawn && !shift) {
-                    seen.spawned = board->CurrentPolyomino();
-                    seen.spawnPos = seen.spawned->Pos();
-                    seen.spawnRotation = seen.spawned->RotateTimes();
-                }
-            });
+        auto subscription = board->Collect([&](const std::shared_ptr<const Board>& previous,
+                                               const std::shared_ptr<const Board>&,
+                                               const TransitionsPtr& transitions) {
+            if (!previous && board->History()->Turn() == 0)
+                return;  // the call made at subscription
+            const int turn = board->History()->Turn();
+            if (seen.gameOver) seen.fault = "published after game over";
+            if (turn != seen.lastTurn + 1)
+                seen.fault =
+                    "turn " + std::to_string(turn) + " after " + std::to_string(seen.lastTurn);
+            seen.lastTurn = turn;
+            ++seen.publications;
+            if (!transitions) return;
+            bool spawn = false, shift = false;
+            for (const auto& t : *transitions) {
+                if (auto clear = std::dynamic_pointer_cast<Board::ClearLinesTransition>(t))
+                    seen.linesCleared += clear->LinesCleared();
+                if (std::dynamic_pointer_cast<Board::GameOverTransition>(t)) seen.gameOver = true;
+                if (std::dynamic_pointer_cast<Board::SpawnTransition>(t)) spawn = true;
+                if (std::dynamic_pointer_cast<Board::ShiftTransition>(t)) shift = true;
+            }
+            if (spawn && !shift) {
+                seen.spawned = board->CurrentPolyomino();
+                seen.spawnPos = seen.spawned->Pos();
+                seen.spawnRotation = seen.spawned->RotateTimes();
+            }
+        });
 
         // A few operations after the end check that nothing more is published.
         int afterGameOver = 0;
