@@ -90,7 +90,7 @@ void Scheduler::Forget(std::coroutine_handle<> h) noexcept {
     }
     for (auto* list : {&nextFrame_, &nextFrameEarlier_, &nextFrameRunning_}) {
         for (auto& w : *list) {
-            if (w == h) w = {};
+            if (w == h) w = std::noop_coroutine();
         }
     }
     for (auto& f : fixedUpdate_) {
@@ -181,10 +181,12 @@ void Scheduler::RunNextFrame() {
     // Nothing but resumptions runs between these resumptions, and each resumed task makes its own
     // scope current: the scope is made what it was once, after the last.
     TaskScope::Enter keep(TaskScope::Current());
-    // Nothing is added to the running list; a resumption that shuts the scheduler down empties
-    // it, which ends the walk (the end is read again after each resumption).
-    for (auto* at = nextFrameRunning_.begin(); at < nextFrameRunning_.end(); ++at) {
-        if (const auto h = std::exchange(*at, {})) h.resume();
+    // Nothing is added to the running list while it runs. A resumed or cancelled entry holds the
+    // no-op coroutine, which the walk resumes harmlessly; a resumption that shuts the scheduler
+    // down sets every entry so.
+    const std::coroutine_handle<> done = std::noop_coroutine();
+    for (auto* at = nextFrameRunning_.begin(), *end = nextFrameRunning_.end(); at != end; ++at) {
+        std::exchange(*at, done).resume();
     }
     walkingNextFrame_ = false;
     nextFrameRunning_.Clear();
@@ -199,8 +201,12 @@ std::size_t Scheduler::WaitingCount() const {
         return static_cast<std::size_t>(
             std::count_if(list.begin(), list.end(), [](const auto& w) { return bool(HandleOf(w)); }));
     };
-    return live(posted_) + live(delays_) + live(waitUntils_) + live(nextFrame_) + live(nextFrameEarlier_) +
-           live(nextFrameRunning_) + live(fixedUpdate_);
+    const std::coroutine_handle<> done = std::noop_coroutine();
+    const auto waiting = [done](const detail::HandleList& list) {
+        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [done](auto h) { return h != done; }));
+    };
+    return live(posted_) + live(delays_) + live(waitUntils_) + waiting(nextFrame_) + waiting(nextFrameEarlier_) +
+           waiting(nextFrameRunning_) + live(fixedUpdate_);
 }
 
 std::size_t Scheduler::UnfinishedTaskCount() const { return detail::UnfinishedCount(); }
@@ -218,7 +224,12 @@ void Scheduler::Shutdown() {
     waitUntils_.clear();
     nextFrame_.Clear();
     nextFrameEarlier_.Clear();
-    nextFrameRunning_.Clear();
+    if (walkingNextFrame_) {
+        // The walk goes on over the list: its entries must not resume the frames freed below.
+        for (auto& h : nextFrameRunning_) h = std::noop_coroutine();
+    } else {
+        nextFrameRunning_.Clear();
+    }
     fixedUpdate_.clear();
     // Abandoning a frame can free it, and freeing it releases the tasks its locals held, so always
     // take the head of the root list again.

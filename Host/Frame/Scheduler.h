@@ -152,7 +152,8 @@ private:
     bool inLoop_ = false;
     std::uint64_t epoch_ = 0;
     // Waiting lists. A cancelled waiter's handle is cleared in place (the lists may be running)
-    // and the entry removed when its list next runs.
+    // and the entry removed when its list next runs; in the next-frame lists it becomes the no-op
+    // coroutine, so that their walk needs no test.
     std::vector<std::coroutine_handle<>> posted_;
     std::vector<Timed> delays_;
     std::vector<Conditional> waitUntils_;
