@@ -68,16 +68,21 @@ BareLoop BareWaiter(long long& resumes) {
 }
 
 // Peer of BM_Resume10000NextFrameWaiters: one loop resuming 10,000 suspended bare coroutines.
+// Both sides make their frames before the timed region and allocate nothing inside it (counted).
 void BM_PeerBareResumeLoop10000(benchmark::State& state) {
     long long resumes = 0;
     std::vector<std::coroutine_handle<>> handles;
     for (int i = 0; i < 10000; ++i) handles.push_back(BareWaiter(resumes).handle);
+    const auto before = bench::gAllocations.load();
     for (auto _ : state) {
         for (auto h : handles) h.resume();
     }
+    const auto allocations = bench::gAllocations.load() - before;
     benchmark::DoNotOptimize(resumes);
     for (auto h : handles) h.destroy();
     state.counters["tasks"] = 10000;
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PeerBareResumeLoop10000)->Unit(benchmark::kMicrosecond);
 
@@ -113,10 +118,15 @@ void BM_Resume10000NextFrameWaiters(benchmark::State& state) {
     std::vector<Host::Task<>> tasks;
     tasks.reserve(10000);
     for (int i = 0; i < 10000; ++i) tasks.push_back(waiter());
+    loop.Step();  // the scheduler's lists reach their size
+    const auto before = bench::gAllocations.load();
     for (auto _ : state) loop.Step();
+    const auto allocations = bench::gAllocations.load() - before;
     running = false;
     loop.Step();
     state.counters["tasks"] = 10000;
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Resume10000NextFrameWaiters)->Unit(benchmark::kMicrosecond);
 

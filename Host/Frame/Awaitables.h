@@ -1,10 +1,10 @@
 #pragma once
 // Frame-bound waits, WhenAll and the completion source.
 //
-// NextFrame, Delay and WaitForFixedUpdate return a FrameWait: awaited where it is made
-// (`co_await Delay(100)`) it costs no coroutine frame; it converts to Task<> to be stored,
-// returned or combined, and the wait then begins at the conversion. WaitUntil and WhenAll return
-// tasks.
+// NextFrame returns a NextFrameWait, Delay and WaitForFixedUpdate a FrameWait: awaited where it
+// is made (`co_await Delay(100)`) a wait costs no coroutine frame; it converts to Task<> to be
+// stored, returned or combined, and the wait then begins at the conversion. WaitUntil and WhenAll
+// return tasks.
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +34,7 @@ public:
         }
     }
     void await_resume() const noexcept {}
-    void await_cancel(std::coroutine_handle<> h) const noexcept;
+    static void await_cancel(std::coroutine_handle<> h) noexcept;
 
     // A task that waits as this wait does, from now on.
     operator Task<>() const;
@@ -45,8 +45,21 @@ private:
     Nanoseconds duration_;
 };
 
+// The wait of NextFrame: empty, so that the wait that most tasks repeat every frame stores
+// nothing but the handle in the scheduler's list.
+class NextFrameWait {
+public:
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const { Scheduler::Instance().WaitNextFrame(h); }
+    void await_resume() const noexcept {}
+    static void await_cancel(std::coroutine_handle<> h) noexcept { FrameWait::await_cancel(h); }
+
+    // A task that waits for the next frame from now on.
+    operator Task<>() const { return FrameWait(FrameWait::Kind::NextFrame, 0); }
+};
+
 // Resumes in the update phase of the next frame.
-inline FrameWait NextFrame() { return FrameWait(FrameWait::Kind::NextFrame, 0); }
+inline NextFrameWait NextFrame() { return {}; }
 // Resumes in the first update phase, of a later frame, at which `milliseconds` of scaled game time
 // have passed since the frame in which the wait began. Never completes at once, also for 0.
 FrameWait Delay(int milliseconds);
@@ -80,6 +93,7 @@ template <class T = void>
 class TaskCompletionSource {
 public:
     TaskCompletionSource() : state_(std::make_shared<State>()) {
+        Scheduler::Instance().ClaimMainThread();  // made on the main thread, also before any loop
         TaskScope::Enter root(nullptr);
         task_ = Wait(state_);
     }

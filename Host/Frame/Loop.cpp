@@ -58,6 +58,7 @@ void Loop::Frame(Nanoseconds unscaledDelta) {
     const Nanoseconds raw = std::max<Nanoseconds>(unscaledDelta, 0);
     const Nanoseconds delta = std::min(raw, kMaximumDeltaTime);
     ++clock.frameCount;
+    scheduler.BeginFrame();
     clock.realtime += raw;
     clock.unscaledDeltaTime = delta;
     clock.unscaledTime += delta;

@@ -9,6 +9,39 @@ namespace Host {
 
 using detail::ResumeFromOutside;
 
+namespace detail {
+
+HandleList::~HandleList() { ::operator delete(begin_); }
+
+void HandleList::Reserve(std::size_t capacity) {
+    auto* fresh = static_cast<std::coroutine_handle<>*>(::operator new(capacity * sizeof(std::coroutine_handle<>)));
+    const std::size_t size = Size();
+    std::copy(begin_, end_, fresh);
+    ::operator delete(begin_);
+    begin_ = fresh;
+    end_ = fresh + size;
+    capacity_ = fresh + capacity;
+}
+
+void HandleList::GrowAndPushBack(std::coroutine_handle<> h) {
+    const auto capacity = static_cast<std::size_t>(capacity_ - begin_);
+    Reserve(capacity < 16 ? 16 : capacity * 2);
+    *end_++ = h;
+}
+
+void HandleList::Append(const HandleList& other) {
+    const std::size_t size = Size() + other.Size();
+    if (size > static_cast<std::size_t>(capacity_ - begin_)) Reserve(size);
+    end_ = std::copy(other.begin_, other.end_, end_);
+}
+
+}  // namespace detail
+
+void Scheduler::ClaimMainThread() noexcept {
+    const void* none = nullptr;
+    mainThread_.compare_exchange_strong(none, detail::ThisThreadTag(), std::memory_order_relaxed);
+}
+
 Nanoseconds Scheduler::Realtime() const {
     if (virtualRealtime_) return clock_.realtime;
     static const auto start = std::chrono::steady_clock::now();
@@ -18,13 +51,12 @@ Nanoseconds Scheduler::Realtime() const {
 }
 
 void Scheduler::AgeNextFrame() {
-    if (nextFrameEarlier_.empty()) {
-        nextFrameEarlier_.swap(nextFrame_);
+    if (nextFrameEarlier_.Empty()) {
+        nextFrameEarlier_.Swap(nextFrame_);
     } else {
-        nextFrameEarlier_.insert(nextFrameEarlier_.end(), nextFrame_.begin(), nextFrame_.end());
-        nextFrame_.clear();
+        nextFrameEarlier_.Append(nextFrame_);
+        nextFrame_.Clear();
     }
-    nextFrameSince_ = clock_.frameCount;
 }
 
 void Scheduler::WaitDelay(Nanoseconds duration, std::coroutine_handle<> h) {
@@ -58,7 +90,7 @@ void Scheduler::Forget(std::coroutine_handle<> h) noexcept {
     }
     for (auto* list : {&nextFrame_, &nextFrameEarlier_, &nextFrameRunning_}) {
         for (auto& w : *list) {
-            if (w == h) w = {};
+            if (w == h) w = std::noop_coroutine();
         }
     }
     for (auto& f : fixedUpdate_) {
@@ -139,24 +171,25 @@ void Scheduler::RunUpdateContinuations() {
     }
     if (epoch_ != epoch) return;
     std::erase_if(waitUntils_, [](const Conditional& w) { return !w.handle; });
-    RunNextFrame(epoch);
+    RunNextFrame();
 }
 
-void Scheduler::RunNextFrame(std::uint64_t epoch) {
-    if (!nextFrameRunning_.empty()) return;  // a resumption runs the update phase again
-    if (nextFrameSince_ != clock_.frameCount) AgeNextFrame();
-    nextFrameRunning_.swap(nextFrameEarlier_);
+void Scheduler::RunNextFrame() {
+    if (walkingNextFrame_) return;  // a resumption runs the update phase again
+    walkingNextFrame_ = true;
+    nextFrameRunning_.Swap(nextFrameEarlier_);
     // Nothing but resumptions runs between these resumptions, and each resumed task makes its own
     // scope current: the scope is made what it was once, after the last.
     TaskScope::Enter keep(TaskScope::Current());
-    // The list keeps its size while it runs, unless a resumption shuts the scheduler down.
-    for (auto* at = nextFrameRunning_.data(), *end = at + nextFrameRunning_.size(); at != end; ++at) {
-        if (const auto h = std::exchange(*at, {})) {
-            h.resume();
-            if (epoch_ != epoch) return;
-        }
+    // Nothing is added to the running list while it runs. A resumed or cancelled entry holds the
+    // no-op coroutine, which the walk resumes harmlessly; a resumption that shuts the scheduler
+    // down sets every entry so.
+    const std::coroutine_handle<> done = std::noop_coroutine();
+    for (auto* at = nextFrameRunning_.begin(), *end = nextFrameRunning_.end(); at != end; ++at) {
+        std::exchange(*at, done).resume();
     }
-    nextFrameRunning_.clear();
+    walkingNextFrame_ = false;
+    nextFrameRunning_.Clear();
 }
 
 void Scheduler::RunFixedContinuations() {
@@ -168,8 +201,12 @@ std::size_t Scheduler::WaitingCount() const {
         return static_cast<std::size_t>(
             std::count_if(list.begin(), list.end(), [](const auto& w) { return bool(HandleOf(w)); }));
     };
-    return live(posted_) + live(delays_) + live(waitUntils_) + live(nextFrame_) + live(nextFrameEarlier_) +
-           live(nextFrameRunning_) + live(fixedUpdate_);
+    const std::coroutine_handle<> done = std::noop_coroutine();
+    const auto waiting = [done](const detail::HandleList& list) {
+        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [done](auto h) { return h != done; }));
+    };
+    return live(posted_) + live(delays_) + live(waitUntils_) + waiting(nextFrame_) + waiting(nextFrameEarlier_) +
+           waiting(nextFrameRunning_) + live(fixedUpdate_);
 }
 
 std::size_t Scheduler::UnfinishedTaskCount() const { return detail::UnfinishedCount(); }
@@ -185,9 +222,14 @@ void Scheduler::Shutdown() {
     dropped.clear();  // releases what the work held, here on the main thread
     delays_.clear();
     waitUntils_.clear();
-    nextFrame_.clear();
-    nextFrameEarlier_.clear();
-    nextFrameRunning_.clear();
+    nextFrame_.Clear();
+    nextFrameEarlier_.Clear();
+    if (walkingNextFrame_) {
+        // The walk goes on over the list: its entries must not resume the frames freed below.
+        for (auto& h : nextFrameRunning_) h = std::noop_coroutine();
+    } else {
+        nextFrameRunning_.Clear();
+    }
     fixedUpdate_.clear();
     // Abandoning a frame can free it, and freeing it releases the tasks its locals held, so always
     // take the head of the root list again.

@@ -185,7 +185,7 @@ void FrameWait::WaitTimed(std::coroutine_handle<> h) const {
     }
 }
 
-void FrameWait::await_cancel(std::coroutine_handle<> h) const noexcept {
+void FrameWait::await_cancel(std::coroutine_handle<> h) noexcept {
     Scheduler::Instance().Forget(h);
 }
 

@@ -53,6 +53,7 @@ namespace Host {
 enum class TaskStatus : std::uint8_t { Pending, Succeeded, Faulted, Canceled };
 
 class FrameWait;
+class NextFrameWait;
 class Scheduler;
 
 namespace detail {
@@ -242,7 +243,7 @@ private:
     void DeliverCancel() noexcept;
 
     // Touched by every await and resumption; the rest below.
-    void* awaiter_ = nullptr;  // while suspended in an await: the awaiter,
+    void* awaiter_ = nullptr;  // while suspended in an await: the awaiter (unless its cancel is static),
     Unhook unhook_ = nullptr;  // and how to make it forget this frame
     TaskScope* scope_ = nullptr;  // made current when the task resumes; null: the root
     int refs_ = 1;  // the running body holds one reference until it ends
@@ -260,8 +261,13 @@ private:
 
 template <class A>
 concept Cancelable = requires(A& a, std::coroutine_handle<> h) { a.await_cancel(h); };
+// An awaiter whose await_cancel is static: forgetting the handle needs nothing of the awaiter,
+// so the promise does not record where it is.
+template <class A>
+concept StatelessCancel = requires(std::coroutine_handle<> h) { A::await_cancel(h); };
 
-// The awaiter that await_transform puts around each awaitable.
+// The awaiter that await_transform puts around each awaitable. An empty awaiter (the next-frame
+// wait) is held by value, which stores nothing; others by reference.
 template <class A>
 class CancelableAwait {
 public:
@@ -269,7 +275,7 @@ public:
 
     bool await_ready() { return promise_.canceled_ || awaiter_.await_ready(); }
     auto await_suspend(std::coroutine_handle<> h) {
-        promise_.awaiter_ = const_cast<void*>(static_cast<const void*>(&awaiter_));
+        if constexpr (!StatelessCancel<A>) promise_.awaiter_ = const_cast<void*>(static_cast<const void*>(&awaiter_));
         promise_.unhook_ = &Unhook;
         using Result = decltype(awaiter_.await_suspend(h));
         if constexpr (std::is_same_v<Result, bool>) {
@@ -290,10 +296,15 @@ public:
     }
 
 private:
-    static void Unhook(void* awaiter, std::coroutine_handle<> h) noexcept {
-        static_cast<A*>(awaiter)->await_cancel(h);
+    static void Unhook([[maybe_unused]] void* awaiter, std::coroutine_handle<> h) noexcept {
+        if constexpr (StatelessCancel<A>) {
+            A::await_cancel(h);
+        } else {
+            static_cast<A*>(awaiter)->await_cancel(h);
+        }
     }
-    A& awaiter_;
+    using Held = std::conditional_t<std::is_empty_v<A> && std::is_trivially_copyable_v<A>, std::remove_cv_t<A>, A&>;
+    [[no_unique_address]] Held awaiter_;
     PromiseBase& promise_;
 };
 
@@ -303,7 +314,9 @@ auto PromiseBase::await_transform(A&& awaitable) noexcept {
     static_assert(Cancelable<Awaiter>,
                   "a Host::Task coroutine awaits Task<T>, the frame waits and completion sources of "
                   "Host/Frame/Awaitables.h, or an awaiter with await_cancel(handle)");
-    static_assert(!std::is_same_v<std::remove_cv_t<Awaiter>, FrameWait> || std::is_rvalue_reference_v<A&&>,
+    static_assert((!std::is_same_v<std::remove_cv_t<Awaiter>, FrameWait> &&
+                   !std::is_same_v<std::remove_cv_t<Awaiter>, NextFrameWait>) ||
+                      std::is_rvalue_reference_v<A&&>,
                   "await a frame wait where it is made (co_await Delay(ms)); store it as a Task<>");
     return CancelableAwait<Awaiter>(awaitable, *this);
 }

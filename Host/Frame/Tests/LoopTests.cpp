@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,55 @@ TEST(LoopTest, PhasesRunInOrderWithFixedStepsBeforeTheUpdate) {
     loop.Step(0.045);  // two fixed steps of 0.02
     EXPECT_EQ(trace, (std::vector<std::string>{"scene", "input", "fixed", "fixed", "update",
                                                "continuation", "late", "draw", "end"}));
+}
+
+// A next-frame wait begun in any phase of a frame (or between frames) resumes in the update of
+// the following frame, never in the update of the frame in which it began.
+TEST(LoopTest, NextFrameWaitsBegunInEveryPhaseResumeInTheNextFramesUpdate) {
+    Testing::VirtualLoop loop;
+    std::vector<Task<>> tasks;
+    std::vector<std::int64_t> begun(kLoopPhaseCount + 1, -1), resumed(kLoopPhaseCount + 1, -1);
+    const auto start = [&](int slot) {
+        tasks.push_back(StartTask([&, slot]() -> Task<> {
+            begun[slot] = Time::frameCount();
+            co_await NextFrame();
+            resumed[slot] = Time::frameCount();
+        }));
+    };
+    for (int p = 0; p < kLoopPhaseCount; ++p) {
+        loop.AddHandler(static_cast<LoopPhase>(p), [&, p] {
+            if (Time::frameCount() == 2 && begun[p] < 0) start(p);
+        });
+    }
+    loop.Step(0.03);
+    start(kLoopPhaseCount);  // between frames 1 and 2
+    loop.Step(0.03);
+    loop.Step(0.03);
+    for (int slot = 0; slot <= kLoopPhaseCount; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(begun[slot], slot == kLoopPhaseCount ? 1 : 2);
+        EXPECT_EQ(resumed[slot], slot == kLoopPhaseCount ? 2 : 3);
+    }
+}
+
+// Waits begun before the first frame of a later loop resume in that loop's first update, whatever
+// frame the loop before it had reached.
+TEST(LoopTest, NextFrameWaitsBeforeTheFirstFrameOfALaterLoopResumeInItsFirstFrame) {
+    for (int previousFrames : {0, 1, 3}) {
+        SCOPED_TRACE(previousFrames);
+        {
+            Testing::VirtualLoop previous;
+            previous.Steps(previousFrames);
+        }
+        Testing::VirtualLoop loop;
+        std::int64_t resumedAt = -1;
+        auto task = StartTask([&]() -> Task<> {
+            co_await NextFrame();
+            resumedAt = Time::frameCount();
+        });
+        loop.Step();
+        EXPECT_EQ(resumedAt, 1);
+    }
 }
 
 TEST(LoopTest, ClockAdvancesScaledUnscaledAndFixed) {
