@@ -19,7 +19,9 @@ namespace {
 struct Bare {
     struct promise_type {
         int value = 0;
-        Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Bare get_return_object() {
+            return Bare{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_value(int v) { value = v; }
@@ -33,7 +35,9 @@ struct Bare {
     std::coroutine_handle<promise_type> handle;
 };
 
-Bare BareCompletesAtOnce(int v) { co_return v + 1; }
+Bare BareCompletesAtOnce(int v) {
+    co_return v + 1;
+}
 
 // Peer of BM_AwaitCompletedTask: calling a bare coroutine that completes at once and reading its
 // result.
@@ -81,12 +85,14 @@ void BM_PeerBareResumeLoop10000(benchmark::State& state) {
     benchmark::DoNotOptimize(resumes);
     for (auto h : handles) h.destroy();
     state.counters["tasks"] = 10000;
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PeerBareResumeLoop10000)->Unit(benchmark::kMicrosecond);
 
-Host::Task<int> CompletesAtOnce(int v) { co_return v + 1; }
+Host::Task<int> CompletesAtOnce(int v) {
+    co_return v + 1;
+}
 
 // One awaited task that never suspends, per iteration; allocations counted in the steady state
 // (after the first frame of each size).
@@ -103,8 +109,8 @@ void BM_AwaitCompletedTask(benchmark::State& state) {
         allocations = bench::gAllocations.load() - before;
     };
     auto task = run();
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_AwaitCompletedTask);
 
@@ -125,8 +131,8 @@ void BM_Resume10000NextFrameWaiters(benchmark::State& state) {
     running = false;
     loop.Step();
     state.counters["tasks"] = 10000;
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                       static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Resume10000NextFrameWaiters)->Unit(benchmark::kMicrosecond);
 

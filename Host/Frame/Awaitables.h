@@ -59,7 +59,9 @@ public:
 };
 
 // Resumes in the update phase of the next frame.
-inline NextFrameWait NextFrame() { return {}; }
+inline NextFrameWait NextFrame() {
+    return {};
+}
 // Resumes in the first update phase, of a later frame, at which `milliseconds` of scaled game time
 // have passed since the frame in which the wait began. Never completes at once, also for 0.
 FrameWait Delay(int milliseconds);

@@ -22,7 +22,9 @@ constexpr Nanoseconds kMaximumDeltaTime = kNanosPerSecond / 3;
 // scale, is dropped in whole steps after those.
 constexpr Nanoseconds kMaximumFixedCatchUp = kNanosPerSecond / 4;
 
-inline double ToSeconds(Nanoseconds ns) { return static_cast<double>(ns) / kNanosPerSecond; }
+inline double ToSeconds(Nanoseconds ns) {
+    return static_cast<double>(ns) / kNanosPerSecond;
+}
 Nanoseconds FromSeconds(double seconds);
 
 struct FrameClock {
@@ -32,10 +34,10 @@ struct FrameClock {
     Nanoseconds unscaledDeltaTime = 0;  // unscaled length of this frame
     Nanoseconds fixedTime = 0;          // scaled game time at the start of the latest fixed step
     Nanoseconds fixedDeltaTime = kDefaultFixedStep;
-    Nanoseconds realtime = 0;           // monotonic time since start-up (virtual clocks fake it)
-    double timeScale = 1.0;             // >= 0; the loop reads a negative or NaN value as 0
-    std::int64_t frameCount = 0;        // frames begun so far; the first frame is 1
-    bool inFixedStep = false;           // true while the fixed-step phase runs
+    Nanoseconds realtime = 0;     // monotonic time since start-up (virtual clocks fake it)
+    double timeScale = 1.0;       // >= 0; the loop reads a negative or NaN value as 0
+    std::int64_t frameCount = 0;  // frames begun so far; the first frame is 1
+    bool inFixedStep = false;     // true while the fixed-step phase runs
 };
 
 // Read access to the running loop's clock, in seconds. Without a loop every value is zero (and the

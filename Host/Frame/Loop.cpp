@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "Host/Log/HostLog.h"
 #include "Host/Frame/Scheduler.h"
+#include "Host/Log/HostLog.h"
 
 namespace Host {
 namespace {
@@ -31,7 +31,9 @@ Loop::~Loop() {
     if (sCurrent == this) sCurrent = nullptr;
 }
 
-Loop* Loop::Current() { return sCurrent; }
+Loop* Loop::Current() {
+    return sCurrent;
+}
 
 Loop::HandlerId Loop::AddHandler(LoopPhase phase, std::function<void()> handler) {
     const auto id = nextId_++;
@@ -66,7 +68,8 @@ void Loop::Frame(Nanoseconds unscaledDelta) {
     clock.deltaTime = static_cast<Nanoseconds>(std::llround(static_cast<double>(delta) * scale));
     clock.time += clock.deltaTime;
     const Nanoseconds step = clock.fixedDeltaTime;
-    const Nanoseconds maxSteps = step > 0 ? std::max<Nanoseconds>(1, kMaximumFixedCatchUp / step) : 0;
+    const Nanoseconds maxSteps =
+        step > 0 ? std::max<Nanoseconds>(1, kMaximumFixedCatchUp / step) : 0;
 
     scheduler.SetInLoop(true);
     RunPhase(LoopPhase::SceneChange);

@@ -11,10 +11,13 @@ using detail::ResumeFromOutside;
 
 namespace detail {
 
-HandleList::~HandleList() { ::operator delete(begin_); }
+HandleList::~HandleList() {
+    ::operator delete(begin_);
+}
 
 void HandleList::Reserve(std::size_t capacity) {
-    auto* fresh = static_cast<std::coroutine_handle<>*>(::operator new(capacity * sizeof(std::coroutine_handle<>)));
+    auto* fresh = static_cast<std::coroutine_handle<>*>(
+        ::operator new(capacity * sizeof(std::coroutine_handle<>)));
     const std::size_t size = Size();
     std::copy(begin_, end_, fresh);
     ::operator delete(begin_);
@@ -46,7 +49,7 @@ Nanoseconds Scheduler::Realtime() const {
     if (virtualRealtime_) return clock_.realtime;
     static const auto start = std::chrono::steady_clock::now();
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() -
-                                                                 start)
+                                                                start)
         .count();
 }
 
@@ -67,7 +70,9 @@ void Scheduler::WaitUntil(std::function<bool()> predicate, std::coroutine_handle
     waitUntils_.push_back({clock_.frameCount, std::move(predicate), h});
 }
 
-void Scheduler::WaitFixedUpdate(std::coroutine_handle<> h) { fixedUpdate_.push_back(h); }
+void Scheduler::WaitFixedUpdate(std::coroutine_handle<> h) {
+    fixedUpdate_.push_back(h);
+}
 
 void Scheduler::Resume(std::coroutine_handle<> h, std::uint64_t epoch) {
     if (epoch != epoch_) return;
@@ -105,7 +110,9 @@ void Scheduler::Post(std::function<void()> work) {
 
 namespace {
 
-std::coroutine_handle<> HandleOf(std::coroutine_handle<> h) { return h; }
+std::coroutine_handle<> HandleOf(std::coroutine_handle<> h) {
+    return h;
+}
 template <class W>
 std::coroutine_handle<> HandleOf(const W& w) {
     return w.handle;
@@ -185,7 +192,7 @@ void Scheduler::RunNextFrame() {
     // no-op coroutine, which the walk resumes harmlessly; a resumption that shuts the scheduler
     // down sets every entry so.
     const std::coroutine_handle<> done = std::noop_coroutine();
-    for (auto* at = nextFrameRunning_.begin(), *end = nextFrameRunning_.end(); at != end; ++at) {
+    for (auto *at = nextFrameRunning_.begin(), *end = nextFrameRunning_.end(); at != end; ++at) {
         std::exchange(*at, done).resume();
     }
     walkingNextFrame_ = false;
@@ -198,18 +205,21 @@ void Scheduler::RunFixedContinuations() {
 
 std::size_t Scheduler::WaitingCount() const {
     const auto live = [](const auto& list) {
-        return static_cast<std::size_t>(
-            std::count_if(list.begin(), list.end(), [](const auto& w) { return bool(HandleOf(w)); }));
+        return static_cast<std::size_t>(std::count_if(
+            list.begin(), list.end(), [](const auto& w) { return bool(HandleOf(w)); }));
     };
     const std::coroutine_handle<> done = std::noop_coroutine();
     const auto waiting = [done](const detail::HandleList& list) {
-        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [done](auto h) { return h != done; }));
+        return static_cast<std::size_t>(
+            std::count_if(list.begin(), list.end(), [done](auto h) { return h != done; }));
     };
-    return live(posted_) + live(delays_) + live(waitUntils_) + waiting(nextFrame_) + waiting(nextFrameEarlier_) +
-           waiting(nextFrameRunning_) + live(fixedUpdate_);
+    return live(posted_) + live(delays_) + live(waitUntils_) + waiting(nextFrame_) +
+           waiting(nextFrameEarlier_) + waiting(nextFrameRunning_) + live(fixedUpdate_);
 }
 
-std::size_t Scheduler::UnfinishedTaskCount() const { return detail::UnfinishedCount(); }
+std::size_t Scheduler::UnfinishedTaskCount() const {
+    return detail::UnfinishedCount();
+}
 
 void Scheduler::Shutdown() {
     ++epoch_;

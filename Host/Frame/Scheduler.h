@@ -29,7 +29,9 @@ namespace detail {
 // One byte per thread: its address tells the threads apart (like std::thread::id, it may be
 // reused by a thread started after this one ended).
 inline constinit thread_local char threadTag = 0;
-inline const void* ThisThreadTag() noexcept { return &threadTag; }
+inline const void* ThisThreadTag() noexcept {
+    return &threadTag;
+}
 
 // A growable array of coroutine handles whose append is a store and a bounds check inline (the
 // growth is out of line), for the next-frame lists that every waiter touches.
@@ -104,7 +106,9 @@ public:
     // The thread on which tasks resume. The loop sets it to the thread that makes the loop;
     // before any loop, the first thread that records it or asks (ClaimMainThread, OnMainThread)
     // becomes the main thread. Safe from any thread.
-    void SetMainThread() noexcept { mainThread_.store(detail::ThisThreadTag(), std::memory_order_relaxed); }
+    void SetMainThread() noexcept {
+        mainThread_.store(detail::ThisThreadTag(), std::memory_order_relaxed);
+    }
     // Makes the calling thread the main thread unless one is recorded already.
     void ClaimMainThread() noexcept;
     bool OnMainThread() noexcept {
@@ -176,6 +180,8 @@ namespace detail {
 inline constinit Scheduler scheduler;
 }  // namespace detail
 
-inline Scheduler& Scheduler::Instance() noexcept { return detail::scheduler; }
+inline Scheduler& Scheduler::Instance() noexcept {
+    return detail::scheduler;
+}
 
 }  // namespace Host

@@ -39,7 +39,7 @@ void* FreshFrame(std::size_t size) {
 }
 
 TaskScope& EndedScope() noexcept {
-    static TaskScope& ended = [] () -> TaskScope& {
+    static TaskScope& ended = []() -> TaskScope& {
         auto* scope = new TaskScope;  // lives as long as frames may refer to it
         scope->End();
         return *scope;
@@ -53,7 +53,9 @@ struct PromiseBase::Waiter {
     std::function<void()> callback;
 };
 
-void ThrowCanceled() { throw OperationCanceledError(); }
+void ThrowCanceled() {
+    throw OperationCanceledError();
+}
 
 void PromiseBase::JoinEnded() noexcept {
     canceled_ = true;
@@ -138,7 +140,9 @@ void PromiseBase::Abandon() noexcept {
     Release();
 }
 
-void ReportForgotten(const std::exception_ptr& error) { HostLog::Exception(error); }
+void ReportForgotten(const std::exception_ptr& error) {
+    HostLog::Exception(error);
+}
 
 }  // namespace detail
 
@@ -166,7 +170,9 @@ std::size_t TaskScope::TaskCount() const noexcept {
     return count;
 }
 
-Task<> CompletedTask() { co_return; }
+Task<> CompletedTask() {
+    co_return;
+}
 
 // ---- frame waits --------------------------------------------------------------------------
 
@@ -190,17 +196,24 @@ void FrameWait::await_cancel(std::coroutine_handle<> h) noexcept {
 }
 
 namespace {
-Task<> AwaitFrameWait(FrameWait wait) { co_await std::move(wait); }
+Task<> AwaitFrameWait(FrameWait wait) {
+    co_await std::move(wait);
+}
 }  // namespace
 
-FrameWait::operator Task<>() const { return AwaitFrameWait(*this); }
-
-FrameWait Delay(int milliseconds) {
-    return FrameWait(FrameWait::Kind::Delay,
-                     static_cast<Nanoseconds>(milliseconds < 0 ? 0 : milliseconds) * kNanosPerMilli);
+FrameWait::operator Task<>() const {
+    return AwaitFrameWait(*this);
 }
 
-FrameWait WaitForFixedUpdate() { return FrameWait(FrameWait::Kind::FixedUpdate, 0); }
+FrameWait Delay(int milliseconds) {
+    return FrameWait(
+        FrameWait::Kind::Delay,
+        static_cast<Nanoseconds>(milliseconds < 0 ? 0 : milliseconds) * kNanosPerMilli);
+}
+
+FrameWait WaitForFixedUpdate() {
+    return FrameWait(FrameWait::Kind::FixedUpdate, 0);
+}
 
 namespace {
 

@@ -107,6 +107,8 @@ inline void FreeFrame(void* frame, std::size_t size) noexcept {
         head = ::new (frame) FreeBlock{head};
         return;
     }
+#else
+    static_cast<void>(size);
 #endif
     ::operator delete(frame);
 }
@@ -119,7 +121,9 @@ inline constinit std::size_t unfinishedTasks = 0;
 // A scope that has always ended: current while the tasks of an ended scope run their
 // cancellation, so that tasks they start are cancelled too.
 TaskScope& EndedScope() noexcept;
-inline std::size_t UnfinishedCount() noexcept { return unfinishedTasks; }
+inline std::size_t UnfinishedCount() noexcept {
+    return unfinishedTasks;
+}
 
 // Resumes `h` from outside any coroutine and makes the current scope what it was before.
 inline void ResumeFromOutside(std::coroutine_handle<> h) {
@@ -157,7 +161,9 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept { return promise->Finish(); }
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
+            return promise->Finish();
+        }
         void await_resume() const noexcept {}
         PromiseBase* promise;
     };
@@ -243,14 +249,16 @@ private:
     void DeliverCancel() noexcept;
 
     // Touched by every await and resumption; the rest below.
-    void* awaiter_ = nullptr;  // while suspended in an await: the awaiter (unless its cancel is static),
-    Unhook unhook_ = nullptr;  // and how to make it forget this frame
+    // While suspended in an await: the awaiter (unless its cancel is static), and how to make it
+    // forget this frame.
+    void* awaiter_ = nullptr;
+    Unhook unhook_ = nullptr;
     TaskScope* scope_ = nullptr;  // made current when the task resumes; null: the root
-    int refs_ = 1;  // the running body holds one reference until it ends
+    int refs_ = 1;                // the running body holds one reference until it ends
     TaskStatus status_ = TaskStatus::Pending;
     bool canceled_ = false;  // the scope ended: every await throws
     std::coroutine_handle<> continuation_;
-    Waiter* waiters_ = nullptr;  // further awaiters and OnDone callbacks, in order
+    Waiter* waiters_ = nullptr;    // further awaiters and OnDone callbacks, in order
     PromiseBase* next_ = nullptr;  // in the list that holds this frame while it is unfinished
     PromiseBase** pprev_ = nullptr;
     std::exception_ptr error_;
@@ -271,11 +279,13 @@ concept StatelessCancel = requires(std::coroutine_handle<> h) { A::await_cancel(
 template <class A>
 class CancelableAwait {
 public:
-    CancelableAwait(A& awaiter, PromiseBase& promise) noexcept : awaiter_(awaiter), promise_(promise) {}
+    CancelableAwait(A& awaiter, PromiseBase& promise) noexcept
+        : awaiter_(awaiter), promise_(promise) {}
 
     bool await_ready() { return promise_.canceled_ || awaiter_.await_ready(); }
     auto await_suspend(std::coroutine_handle<> h) {
-        if constexpr (!StatelessCancel<A>) promise_.awaiter_ = const_cast<void*>(static_cast<const void*>(&awaiter_));
+        if constexpr (!StatelessCancel<A>)
+            promise_.awaiter_ = const_cast<void*>(static_cast<const void*>(&awaiter_));
         promise_.unhook_ = &Unhook;
         using Result = decltype(awaiter_.await_suspend(h));
         if constexpr (std::is_same_v<Result, bool>) {
@@ -283,7 +293,8 @@ public:
             if (!suspended) promise_.unhook_ = nullptr;
             return suspended;
         } else {
-            static_assert(std::is_void_v<Result>, "an awaiter of a Host::Task returns void or bool");
+            static_assert(std::is_void_v<Result>,
+                          "an awaiter of a Host::Task returns void or bool");
             awaiter_.await_suspend(h);
         }
     }
@@ -303,7 +314,8 @@ private:
             static_cast<A*>(awaiter)->await_cancel(h);
         }
     }
-    using Held = std::conditional_t<std::is_empty_v<A> && std::is_trivially_copyable_v<A>, std::remove_cv_t<A>, A&>;
+    using Held = std::conditional_t<std::is_empty_v<A> && std::is_trivially_copyable_v<A>,
+                                    std::remove_cv_t<A>, A&>;
     [[no_unique_address]] Held awaiter_;
     PromiseBase& promise_;
 };
@@ -311,9 +323,10 @@ private:
 template <class A>
 auto PromiseBase::await_transform(A&& awaitable) noexcept {
     using Awaiter = std::remove_reference_t<A>;
-    static_assert(Cancelable<Awaiter>,
-                  "a Host::Task coroutine awaits Task<T>, the frame waits and completion sources of "
-                  "Host/Frame/Awaitables.h, or an awaiter with await_cancel(handle)");
+    static_assert(
+        Cancelable<Awaiter>,
+        "a Host::Task coroutine awaits Task<T>, the frame waits and completion sources of "
+        "Host/Frame/Awaitables.h, or an awaiter with await_cancel(handle)");
     static_assert((!std::is_same_v<std::remove_cv_t<Awaiter>, FrameWait> &&
                    !std::is_same_v<std::remove_cv_t<Awaiter>, NextFrameWait>) ||
                       std::is_rvalue_reference_v<A&&>,

@@ -17,7 +17,8 @@ TEST(LoopTest, PhasesRunInOrderWithFixedStepsBeforeTheUpdate) {
     std::vector<std::string> trace;
     const char* names[] = {"scene", "input", "fixed", "update", "late", "draw", "end"};
     for (int p = 0; p < kLoopPhaseCount; ++p) {
-        loop.AddHandler(static_cast<LoopPhase>(p), [&trace, name = names[p]] { trace.push_back(name); });
+        loop.AddHandler(static_cast<LoopPhase>(p),
+                        [&trace, name = names[p]] { trace.push_back(name); });
     }
     auto waiter = StartTask([&]() -> Task<> {
         co_await NextFrame();
@@ -108,8 +109,8 @@ struct CatchUpCase {
     double timeScale;
     double fixedStep;
     double frame;
-    int steps;          // fixed steps run in the frame
-    double fixedTime;   // fixed time after it
+    int steps;         // fixed steps run in the frame
+    double fixedTime;  // fixed time after it
     friend void PrintTo(const CatchUpCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -133,14 +134,13 @@ TEST_P(FixedStepCatchUpTest, StepsPerFrameAreCappedAtTheMaximumCatchUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     CatchUp, FixedStepCatchUpTest,
-    ::testing::Values(
-        CatchUpCase{"ShortFrameRunsItsSteps", 1.0, 0.02, 0.05, 2, 0.04},
-        CatchUpCase{"ExactlyTheCapRunsEveryStep", 1.0, 0.02, 0.24, 12, 0.24},
-        // A stall is clamped to 1/3 s; of that only the last 0.25 s is caught up.
-        CatchUpCase{"StallIsCappedAtAQuarterSecond", 1.0, 0.02, 10.0, 12, 0.32},
-        CatchUpCase{"LargeTimeScaleIsCappedToo", 100.0, 0.02, 0.1, 12, 10.0},
-        CatchUpCase{"AStepLongerThanTheCapStillRuns", 1.0, 0.3, 0.31, 1, 0.3},
-        CatchUpCase{"StoppedTimeRunsNoStep", 0.0, 0.02, 0.1, 0, 0.0}),
+    ::testing::Values(CatchUpCase{"ShortFrameRunsItsSteps", 1.0, 0.02, 0.05, 2, 0.04},
+                      CatchUpCase{"ExactlyTheCapRunsEveryStep", 1.0, 0.02, 0.24, 12, 0.24},
+                      // A stall is clamped to 1/3 s; of that only the last 0.25 s is caught up.
+                      CatchUpCase{"StallIsCappedAtAQuarterSecond", 1.0, 0.02, 10.0, 12, 0.32},
+                      CatchUpCase{"LargeTimeScaleIsCappedToo", 100.0, 0.02, 0.1, 12, 10.0},
+                      CatchUpCase{"AStepLongerThanTheCapStillRuns", 1.0, 0.3, 0.31, 1, 0.3},
+                      CatchUpCase{"StoppedTimeRunsNoStep", 0.0, 0.02, 0.1, 0, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScaleCase {

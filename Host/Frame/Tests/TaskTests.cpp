@@ -118,7 +118,8 @@ TEST_F(TaskTest, SourcesCompletedAndDestroyedOnOtherThreadsWhileTheLoopRunsResum
     const bool done = loop.StepUntil(
         [&] {
             return completed.load() == kThreads &&
-                   std::all_of(waiters.begin(), waiters.end(), [](const Task<>& t) { return t.IsCompleted(); });
+                   std::all_of(waiters.begin(), waiters.end(),
+                               [](const Task<>& t) { return t.IsCompleted(); });
         },
         100'000'000, 0.001);
     for (auto& t : threads) t.join();
@@ -211,7 +212,11 @@ TEST_F(TaskTest, ForgetReportsFailuresToTheLogButNotCancellation) {
         co_await NextFrame();
         throw OperationCanceledError();
     }).Forget();
-    []() -> Task<> { throw IOError("at once"); co_return; }().Forget();
+    []() -> Task<> {
+        throw IOError("at once");
+        co_return;
+    }()
+                .Forget();
     EXPECT_EQ(log.Count(LogType::Exception), 1u);
     EXPECT_TRUE(log.Contains("IOError: at once"));
     loop.Step();
@@ -300,18 +305,17 @@ int sCounter = 0;
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, FrameWaitTest,
-    ::testing::Values(
-        WaitCase{"NextFrame", [] { return NextFrame(); }, 0.016, 1},
-        WaitCase{"DelayZeroStillWaitsAFrame", [] { return Delay(0); }, 0.016, 1},
-        WaitCase{"Delay70At10ms", [] { return Delay(70); }, 0.010, 7},
-        WaitCase{"Delay50At16ms", [] { return Delay(50); }, 0.016, 4},
-        WaitCase{"WaitUntilTestedOncePerUpdate",
-                 [] {
-                     sCounter = 0;
-                     return WaitUntil([] { return ++sCounter == 3; });
-                 },
-                 0.016, 3},
-        WaitCase{"FixedUpdateAt50ms", [] { return WaitForFixedUpdate(); }, 0.050, 1}),
+    ::testing::Values(WaitCase{"NextFrame", [] { return NextFrame(); }, 0.016, 1},
+                      WaitCase{"DelayZeroStillWaitsAFrame", [] { return Delay(0); }, 0.016, 1},
+                      WaitCase{"Delay70At10ms", [] { return Delay(70); }, 0.010, 7},
+                      WaitCase{"Delay50At16ms", [] { return Delay(50); }, 0.016, 4},
+                      WaitCase{"WaitUntilTestedOncePerUpdate",
+                               [] {
+                                   sCounter = 0;
+                                   return WaitUntil([] { return ++sCounter == 3; });
+                               },
+                               0.016, 3},
+                      WaitCase{"FixedUpdateAt50ms", [] { return WaitForFixedUpdate(); }, 0.050, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TaskTest, TimeScaleStretchesDelays) {
