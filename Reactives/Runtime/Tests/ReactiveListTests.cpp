@@ -90,116 +90,27 @@ struct ChangeCase {
     int setterCalls;
 };
 
+// clang-format off
 const ChangeCase kChangeCases[] = {
-    {"Add appends",
-     {1, 2, 3},
-     [](List& l) {
-         l.Add(4);
-         return true;
-     },
-     true,
-     {"0>4 Add 3:4"},
-     {1, 2, 3, 4},
-     2,
-     1},
-    {"Add to empty",
-     {},
-     [](List& l) {
-         l.Add(0);
-         return true;
-     },
-     true,
-     {"0>0 Add 0:0"},
-     {0},
-     2,
-     1},
-    {"Insert at Count appends",
-     {1, 2, 3},
-     [](List& l) {
-         l.Insert(3, 9);
-         return true;
-     },
-     true,
-     {"0>9 Insert 3:9"},
-     {1, 2, 3, 9},
-     1,
-     1},
-    {"Insert at front",
-     {1, 2},
-     [](List& l) {
-         l.Insert(0, 9);
-         return true;
-     },
-     true,
-     {"0>9 Insert 0:9"},
-     {9, 1, 2},
-     1,
-     1},
-    {"Remove the first of two",
-     {1, 2, 3, 2},
-     [](List& l) { return l.Remove(2); },
-     true,
-     {"2>0 Remove 1:2"},
-     {1, 3, 2},
-     2,
-     1},
+    {"Add appends", {1, 2, 3}, [](List& l) { l.Add(4); return true; }, true, {"0>4 Add 3:4"}, {1, 2, 3, 4}, 2, 1},
+    {"Add to empty", {}, [](List& l) { l.Add(0); return true; }, true, {"0>0 Add 0:0"}, {0}, 2, 1},
+    {"Insert at Count appends", {1, 2, 3}, [](List& l) { l.Insert(3, 9); return true; }, true,
+     {"0>9 Insert 3:9"}, {1, 2, 3, 9}, 1, 1},
+    {"Insert at front", {1, 2}, [](List& l) { l.Insert(0, 9); return true; }, true, {"0>9 Insert 0:9"},
+     {9, 1, 2}, 1, 1},
+    {"Remove the first of two", {1, 2, 3, 2}, [](List& l) { return l.Remove(2); }, true,
+     {"2>0 Remove 1:2"}, {1, 3, 2}, 2, 1},
     {"Remove absent", {1, 2}, [](List& l) { return l.Remove(5); }, false, {}, {1, 2}, 1, 0},
-    {"RemoveAt",
-     {1, 2, 3},
-     [](List& l) {
-         l.RemoveAt(0);
-         return true;
-     },
-     true,
-     {"1>0 Remove 0:1"},
-     {2, 3},
-     2,
-     1},
-    {"SetValue",
-     {1, 2, 3},
-     [](List& l) {
-         l.SetValue(2, 8);
-         return true;
-     },
-     true,
-     {"3>8 Set 2:3>8"},
-     {1, 2, 8},
-     2,
-     1},
-    {"SetValue of an equal value",
-     {1, 2, 3},
-     [](List& l) {
-         l.SetValue(1, 2);
-         return true;
-     },
-     true,
-     {"2>2 Set 1:2>2"},
-     {1, 2, 3},
-     2,
-     1},
-    {"Clear",
-     {1, 2},
-     [](List& l) {
-         l.Clear();
-         return true;
-     },
-     true,
-     {"0>0 Clear"},
-     {},
-     0,
-     1},
-    {"Clear when empty",
-     {},
-     [](List& l) {
-         l.Clear();
-         return true;
-     },
-     true,
-     {"0>0 Clear"},
-     {},
-     0,
-     1},
+    {"RemoveAt", {1, 2, 3}, [](List& l) { l.RemoveAt(0); return true; }, true, {"1>0 Remove 0:1"},
+     {2, 3}, 2, 1},
+    {"SetValue", {1, 2, 3}, [](List& l) { l.SetValue(2, 8); return true; }, true, {"3>8 Set 2:3>8"},
+     {1, 2, 8}, 2, 1},
+    {"SetValue of an equal value", {1, 2, 3}, [](List& l) { l.SetValue(1, 2); return true; }, true,
+     {"2>2 Set 1:2>2"}, {1, 2, 3}, 2, 1},
+    {"Clear", {1, 2}, [](List& l) { l.Clear(); return true; }, true, {"0>0 Clear"}, {}, 0, 1},
+    {"Clear when empty", {}, [](List& l) { l.Clear(); return true; }, true, {"0>0 Clear"}, {}, 0, 1},
 };
+// clang-format on
 
 TEST(ReactiveListTest, ChangesInListMode) {
     for (const auto& c : kChangeCases) {
