@@ -105,13 +105,9 @@ int Run(const Options& options) {
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
     loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] { backend->Present(); });
 
-    const std::string first = options.scene.empty()
-                                  ? (host.SceneNames().empty() ? "" : host.SceneNames().front())
-                                  : options.scene;
+    // The scene host refuses an empty scene list, so there is always a first scene.
+    const std::string first = options.scene.empty() ? host.SceneNames().front() : options.scene;
     try {
-        if (first.empty())
-            throw Host::InvalidDataError(std::string(BLOCKFALL_SCENES_DIR) +
-                                         "/scenes.json lists no scene");
         host.LoadSceneNow(first);
     } catch (const Host::Exception& e) {
         std::fprintf(stderr, "blockfall: %s\n", e.what());
