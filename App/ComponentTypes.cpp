@@ -2,11 +2,13 @@
 
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
+#include "Host/Graphics/Camera.h"
 #include "Scripts/App/AppRegistration.h"
 
 namespace AppMain {
 
 void RegisterComponentTypes() {
+    Host::RegisterCameraType();
     Brenn::Commons::Transitions::RegisterComponentTypes();
     Brenn::Frameworks::RegisterComponentTypes();
     RegisterAppComponentType();

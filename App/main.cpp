@@ -15,6 +15,7 @@
 #include "Host/Files/Folders.h"
 #include "Host/Files/Settings.h"
 #include "Host/Frame/Loop.h"
+#include "Host/Graphics/DrawSystem.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -103,6 +104,7 @@ int Run(const Options& options) {
     Host::SceneHost host(loop, {BLOCKFALL_SCENES_DIR, backend->Size()});
     loop.AddHandler(Host::LoopPhase::Input, [&] { backend->PumpEvents(host); });
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
+    Host::DrawSystem draw(loop, host, [&] { return &backend->Renderer(); });
     loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] { backend->Present(); });
 
     // The scene host refuses an empty scene list, so there is always a first scene.

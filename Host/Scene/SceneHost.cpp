@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <unordered_set>
 
@@ -61,6 +62,12 @@ SceneHost& SceneHost::Require() {
     if (!sCurrent)
         throw InvalidOperationError("No scene host is running: create a Host::SceneHost first.");
     return *sCurrent;
+}
+
+std::string SceneHost::AssetsDir() const {
+    std::filesystem::path scenes(options_.scenesDir);
+    if (!scenes.has_filename()) scenes = scenes.parent_path();
+    return scenes.parent_path().string();
 }
 
 bool SceneHost::HasScene(const std::string& name) const {

@@ -57,6 +57,9 @@ public:
     // Scene names in the order of scenes.json; the first starts the application.
     const std::vector<std::string>& SceneNames() const noexcept { return sceneNames_; }
     const std::string& ScenesDir() const noexcept { return options_.scenesDir; }
+    // The asset folder: the parent of the scenes folder. Files that scene data names (pictures,
+    // sounds, fonts) are relative to it.
+    std::string AssetsDir() const;
     bool HasScene(const std::string& name) const;
 
     // Loads `name` now. Throws KeyNotFoundError for a name not in the list (naming the known ones)

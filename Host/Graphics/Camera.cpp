@@ -1,0 +1,74 @@
+#include "Host/Graphics/Camera.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Host/Scene/ComponentRegistry.h"
+#include "Host/Scene/SceneHost.h"
+
+namespace Host {
+
+namespace {
+
+// Every camera that exists, in creation order (main thread only; a camera is in it from its
+// construction to its destruction, so the list needs no reset between hosts).
+std::vector<Camera*>& AllCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+}  // namespace
+
+Camera::Camera() {
+    AllCameras().push_back(this);
+}
+
+Camera::~Camera() {
+    auto& all = AllCameras();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+std::vector<Camera*> Camera::DrawOrder() {
+    std::vector<Camera*> active;
+    for (Camera* c : AllCameras()) {
+        if (c->IsActiveAndEnabled()) active.push_back(c);
+    }
+    std::stable_sort(active.begin(), active.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return active;
+}
+
+Ref<Camera> Camera::Main() {
+    const auto order = DrawOrder();
+    return order.empty() ? Ref<Camera>() : Ref<Camera>(order.front());
+}
+
+CameraView Camera::View(Vector2Int output) const {
+    const Vector3 p = Object().Position();
+    return {{p.x, p.y}, orthographicSize, output};
+}
+
+CameraView Camera::View() const {
+    return View(Object().Host().ScreenSize());
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const Vector2 world = View().PixelToWorld({screen.x, screen.y});
+    return {world.x, world.y, Object().Position().z + screen.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    const Vector2 pixel = View().WorldToPixel({world.x, world.y});
+    return {pixel.x, pixel.y, world.z - Object().Position().z};
+}
+
+void RegisterCameraType() {
+    ComponentRegistry::Instance()
+        .Register<Camera>("Host.Camera")
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("depth", &Camera::depth)
+        .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+}  // namespace Host

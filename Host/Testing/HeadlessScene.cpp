@@ -1,0 +1,18 @@
+#include "Host/Testing/HeadlessScene.h"
+
+namespace Host::Testing {
+
+HeadlessScene::HeadlessScene(std::string scenesDir, Vector2Int screenSize)
+    : backend(screenSize),
+      host(loop, SceneHostOptions{std::move(scenesDir), screenSize}),
+      draw(loop, host, [this] { return &backend.Renderer(); }) {
+    pump_ = loop.AddHandler(LoopPhase::Input, [this] { backend.PumpEvents(host); });
+    present_ = loop.AddHandler(LoopPhase::EndOfFrame, [this] { backend.Present(); });
+}
+
+HeadlessScene::~HeadlessScene() {
+    loop.RemoveHandler(pump_);
+    loop.RemoveHandler(present_);
+}
+
+}  // namespace Host::Testing

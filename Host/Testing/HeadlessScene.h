@@ -1,0 +1,39 @@
+#pragma once
+// A whole headless program for tests that look at what is drawn or played: the headless backend
+// (an in-memory surface, recorded sound), a virtual loop, a scene host and the draw pass, wired as
+// the game wires its window. Frames move only when the test steps them.
+
+#include <string>
+
+#include "Host/Backends/Headless/HeadlessBackend.h"
+#include "Host/Graphics/DrawSystem.h"
+#include "Host/Scene/SceneHost.h"
+#include "Host/Testing/VirtualLoop.h"
+
+namespace Host::Testing {
+
+class HeadlessScene {
+public:
+    explicit HeadlessScene(std::string scenesDir, Vector2Int screenSize = {540, 960});
+    ~HeadlessScene();
+    HeadlessScene(const HeadlessScene&) = delete;
+    HeadlessScene& operator=(const HeadlessScene&) = delete;
+
+    // Runs `frames` frames of `seconds` each.
+    void Step(int frames = 1, double seconds = 1.0 / 60.0) { loop.Steps(frames, seconds); }
+    // What the surface shows after the last frame.
+    Image Screenshot() const { return backend.Screenshot(); }
+    // A new surface size, reported to the host at the next frame's input phase.
+    void Resize(Vector2Int size) { backend.Resize(size); }
+
+    Backends::HeadlessBackend backend;  // first: it installs the codecs the scene load uses
+    VirtualLoop loop;
+    SceneHost host;
+    DrawSystem draw;
+
+private:
+    Loop::HandlerId pump_;
+    Loop::HandlerId present_;
+};
+
+}  // namespace Host::Testing
