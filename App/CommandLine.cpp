@@ -32,11 +32,13 @@ std::optional<Host::Vector2Int> ParseSize(std::string_view text) {
 void PrintUsage(std::ostream& to) {
     to << "usage: blockfall [options]\n"
           "  --scene NAME     start with scene NAME instead of the first one of the scene list\n"
+          "  --scenes DIR     take the scene list and scenes from DIR (default: the game's)\n"
           "  --headless       no window: software rendering into memory, virtual clock\n"
           "  --frames N       run N frames and exit\n"
           "  --size WxH       window or surface size in pixels (default 540x960)\n"
           "  --data-dir DIR   folder for the stored settings (default: $BLOCKFALL_DATA_DIR,\n"
           "                   else $XDG_DATA_HOME/blockfall or ~/.local/share/blockfall)\n"
+          "  --screenshot F   write the last frame drawn to the PNG file F at the end of the run\n"
           "  --check-scenes   load every scene headless, run its checks and exit (1 on any error)\n"
           "  --help           show this text\n";
 }
@@ -66,6 +68,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
             auto v = value();
             if (!v) return missing();
             options.scene = *v;
+        } else if (arg == "--scenes") {
+            auto v = value();
+            if (!v) return missing();
+            options.scenesDir = *v;
+        } else if (arg == "--screenshot") {
+            auto v = value();
+            if (!v) return missing();
+            options.screenshot = *v;
         } else if (arg == "--data-dir") {
             auto v = value();
             if (!v) return missing();

@@ -12,6 +12,8 @@ namespace AppMain {
 
 struct Options {
     std::string scene;
+    std::string scenesDir;   // empty: the shipped scenes
+    std::string screenshot;  // a PNG of the last frame, written when the run ends
     bool headless = false;
     long frames = -1;  // -1: until the application quits
     Host::Vector2Int size = Host::Backends::SdlBackend::kDefaultSize;

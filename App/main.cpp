@@ -6,16 +6,19 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "App/CommandLine.h"
 #include "App/ComponentTypes.h"
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Backends/Sdl/SdlBackend.h"
+#include "Host/Files/AtomicWrite.h"
 #include "Host/Files/Folders.h"
 #include "Host/Files/Settings.h"
 #include "Host/Frame/Loop.h"
 #include "Host/Graphics/DrawSystem.h"
+#include "Host/Graphics/ImageCodec.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -40,10 +43,17 @@ public:
     int errors = 0;
 };
 
+std::string ScenesDir(const Options& options) {
+    return options.scenesDir.empty() ? std::string(BLOCKFALL_SCENES_DIR) : options.scenesDir;
+}
+
 int CheckScenes(const Options& options) {
     ErrorCounter log;
+    // The scenes load as in a run: pictures and fonts that they name are read by the backend's
+    // codecs, so a headless backend stands by.
+    Host::Backends::HeadlessBackend backend(options.size);
     Host::Loop loop(Host::ClockKind::Virtual);
-    Host::SceneHost host(loop, {BLOCKFALL_SCENES_DIR, options.size});
+    Host::SceneHost host(loop, {ScenesDir(options), options.size});
     int failed = 0;
     for (const auto& name : host.SceneNames()) {
         const int errorsBefore = log.errors;
@@ -101,10 +111,19 @@ int Run(const Options& options) {
     OpenSettings(options);
 
     Host::Loop loop(backend->Clock());
-    Host::SceneHost host(loop, {BLOCKFALL_SCENES_DIR, backend->Size()});
+    Host::SceneHost host(loop, {ScenesDir(options), backend->Size()});
     loop.AddHandler(Host::LoopPhase::Input, [&] { backend->PumpEvents(host); });
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
     Host::DrawSystem draw(loop, host, [&] { return &backend->Renderer(); });
+    long frame = 0;
+    std::optional<Host::Image> lastShot;
+    if (!options.screenshot.empty()) {
+        // Taken before Present, from the frame that ends the run.
+        loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] {
+            if (frame + 1 == options.frames || host.IsQuitting() || loop.QuitRequested())
+                lastShot = backend->Screenshot();
+        });
+    }
     loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] { backend->Present(); });
 
     // The scene host refuses an empty scene list, so there is always a first scene.
@@ -116,7 +135,6 @@ int Run(const Options& options) {
         return 1;
     }
 
-    long frame = 0;
     while (!loop.QuitRequested() && (options.frames < 0 || frame < options.frames)) {
         if (loop.Kind() == Host::ClockKind::Virtual) {
             loop.Frame(kVirtualFrameSeconds);
@@ -127,6 +145,12 @@ int Run(const Options& options) {
     }
     host.NotifyQuit();
     Host::HostLog::Info(fmt::format("blockfall: ran {0} frames", frame));
+    if (!options.screenshot.empty()) {
+        if (!lastShot) lastShot = backend->Screenshot();
+        Host::WriteFileAtomically(options.screenshot,
+                                  Host::CurrentImageCodec().EncodePng(*lastShot));
+        Host::HostLog::Info("blockfall: screenshot written to " + options.screenshot);
+    }
     return 0;
 }
 

@@ -34,7 +34,8 @@ Parsed Parse(std::vector<const char*> args) {
 
 TEST(CommandLineTest, ReadsEveryOption) {
     const auto parsed = Parse({"--scene", "Game", "--headless", "--frames", "600", "--size",
-                               "320x480", "--data-dir", "/tmp/d", "--check-scenes"});
+                               "320x480", "--data-dir", "/tmp/d", "--check-scenes", "--scenes",
+                               "/tmp/s", "--screenshot", "/tmp/shot.png"});
     EXPECT_EQ(parsed.exit, std::nullopt);
     EXPECT_EQ(parsed.options.scene, "Game");
     EXPECT_TRUE(parsed.options.headless);
@@ -42,6 +43,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(parsed.options.size, (Host::Vector2Int{320, 480}));
     EXPECT_EQ(parsed.options.dataDir, "/tmp/d");
     EXPECT_TRUE(parsed.options.checkScenes);
+    EXPECT_EQ(parsed.options.scenesDir, "/tmp/s");
+    EXPECT_EQ(parsed.options.screenshot, "/tmp/shot.png");
     EXPECT_EQ(parsed.err, "");
 
     const auto limits = Parse({"--frames", "0", "--size", "16384x1"});
@@ -78,6 +81,8 @@ TEST(CommandLineTest, RefusesBadValuesWithStatus2AndTheUsage) {
         {{"--size", "540"}, "--size needs WIDTHxHEIGHT"},
         {{"--size"}, "--size needs a value"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--scenes"}, "--scenes needs a value"},
+        {{"--screenshot"}, "--screenshot needs a value"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--fast"}, "unknown option '--fast'"},
     };

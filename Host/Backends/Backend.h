@@ -33,6 +33,8 @@ public:
     virtual Host::Renderer& Renderer() = 0;
     // Drawable size in pixels.
     virtual Vector2Int Size() const = 0;
+    // What the drawable shows now: call it after the draw phase and before Present.
+    virtual Image Screenshot() const = 0;
     // The clock the loop should run on.
     virtual ClockKind Clock() const = 0;
 };

@@ -30,7 +30,7 @@ public:
     ClockKind Clock() const override { return ClockKind::Virtual; }
 
     // What the surface shows now.
-    Image Screenshot() const;
+    Image Screenshot() const override;
 
     // A new surface size; the host hears of it at the next pump.
     void Resize(Vector2Int size);

@@ -38,7 +38,7 @@ public:
     ClockKind Clock() const override { return ClockKind::Real; }
 
     // What the window shows, read back after the frame was drawn (before Present).
-    Image Screenshot() const;
+    Image Screenshot() const override;
 
 private:
     SDL_Window* window_ = nullptr;
