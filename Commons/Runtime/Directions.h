@@ -19,8 +19,8 @@ struct Directions {
     static constexpr Host::Vector2Int ul{-1, 1};
 
     static constexpr std::array<Host::Vector2Int, 4> Directions4{up, right, down, left};
-    static constexpr std::array<Host::Vector2Int, 8> Directions8{up, ur, right, dr,
-                                                                 down, dl, left, ul};
+    static constexpr std::array<Host::Vector2Int, 8> Directions8{up,   ur, right, dr,
+                                                                 down, dl, left,  ul};
 };
 
 }  // namespace Brenn::Commons

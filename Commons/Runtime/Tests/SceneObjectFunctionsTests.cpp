@@ -22,17 +22,12 @@ TEST(DateExTest, FormatsMinutesAndSecondsOrHoursWithinTheDay) {
         int seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00"},
-        {59, "00:59"},
-        {61, "01:01"},
-        {3599, "59:59"},
-        {3600, "01:00:00"},
-        {86399, "23:59:59"},
-        {86400, "00:00:00"},   // a whole day is dropped
-        {90061, "01:01:01"},   // one day, one hour, one minute, one second
-        {-59, "00:59"},        // negative: the magnitude, in the short form
-        {-3661, "01:01"},      // ... which drops the hours
-        {INT_MIN, "14:08"},    // 2147483648 s: no overflow
+        {0, "00:00"},          {59, "00:59"},       {61, "01:01"},       {3599, "59:59"},
+        {3600, "01:00:00"},    {86399, "23:59:59"}, {86400, "00:00:00"},  // a whole day is dropped
+        {90061, "01:01:01"},  // one day, one hour, one minute, one second
+        {-59, "00:59"},       // negative: the magnitude, in the short form
+        {-3661, "01:01"},     // ... which drops the hours
+        {INT_MIN, "14:08"},   // 2147483648 s: no overflow
         {INT_MAX, "03:14:07"},
     };
     for (const auto& c : cases) {
@@ -43,9 +38,9 @@ TEST(DateExTest, FormatsMinutesAndSecondsOrHoursWithinTheDay) {
 TEST(DirectionsTest, ListsTheStraightAndAllDirectionsClockwiseFromUp) {
     EXPECT_EQ(Directions::Directions4,
               (std::array<Vector2Int, 4>{{{0, 1}, {1, 0}, {0, -1}, {-1, 0}}}));
-    EXPECT_EQ(Directions::Directions8, (std::array<Vector2Int, 8>{
-                                           {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1},
-                                            {-1, 0}, {-1, 1}}}));
+    EXPECT_EQ(Directions::Directions8,
+              (std::array<Vector2Int, 8>{
+                  {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}}}));
     EXPECT_EQ(Directions::dr, (Vector2Int{1, -1}));
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// Host::Ui::Graphic: the base of what a canvas draws (images, texts), and Image, a rectangle of
+// colour or a picture.
+//
+// A graphic draws inside its object's RectTransform with its colour multiplied by its canvas
+// renderer colour, whose alpha CrossFadeAlpha moves: the colour is the graphic's own (scene data,
+// animations), the renderer alpha is what fades change. A fade moves linearly from the alpha at
+// the call to the target over the duration, in game time or, with ignoreTimeScale, in unscaled
+// time (so it runs on while the time scale is 0); a new fade replaces a running one; a duration
+// of 0 or less sets the target at once. Fades advance in the frame update.
+// raycastTarget: whether pointer events see the graphic (Host/Ui/EventSystem.h).
+
+#include <optional>
+
+#include "Host/Graphics/Alpha.h"
+#include "Host/Graphics/Renderer.h"
+#include "Host/Math/Math.h"
+#include "Host/Scene/Component.h"
+#include "Host/Ui/RectTransform.h"
+
+namespace Host::Ui {
+
+class Canvas;
+
+class Graphic : public Component, public IHasAlpha {
+public:
+    // Scene fields.
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+
+    float Alpha() const override { return color.a; }
+    void SetAlpha(float alpha) override { color.a = alpha; }
+
+    // The alpha of the canvas renderer colour: 1 until a fade or SetCanvasAlpha changes it.
+    float CanvasAlpha() const noexcept { return canvasAlpha_; }
+    void SetCanvasAlpha(float alpha);
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+    bool IsFading() const noexcept { return fade_.has_value(); }
+
+    // The rectangle it draws in (its RectTransform's; the canvas area without one).
+    UiRect Rect() const;
+    // The colour it draws with: its colour, alpha times the canvas alpha.
+    Color DrawColor() const;
+
+    // Draws the graphic for `canvas`.
+    virtual void DrawGraphic(Renderer& renderer, const Canvas& canvas) = 0;
+
+    void OnFrame() override;
+
+private:
+    struct Fade {
+        float from;
+        float to;
+        double duration;
+        double elapsed;
+        bool unscaled;
+    };
+    float canvasAlpha_ = 1;
+    std::optional<Fade> fade_;
+};
+
+class Image : public Graphic {
+public:
+    // The picture drawn stretched over the rectangle, tinted by the draw colour; without one the
+    // rectangle is filled with the draw colour.
+    const TextureCache& Picture() const noexcept { return picture_; }
+    void SetPicture(Host::Image picture) { picture_.SetPicture(std::move(picture)); }
+
+    void DrawGraphic(Renderer& renderer, const Canvas& canvas) override;
+
+private:
+    TextureCache picture_;
+};
+
+// Registers Host.Image (the interface image).
+void RegisterGraphicTypes();
+
+}  // namespace Host::Ui
