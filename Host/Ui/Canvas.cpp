@@ -70,7 +70,8 @@ Vector2 Canvas::ToScreen(Vector2 point) const {
 
 Vector2 Canvas::FromScreen(Vector2 screen) const {
     const float scale = ScaleFactor();
-    return {screen.x / scale, (static_cast<float>(Object().Host().ScreenSize().y) - screen.y) / scale};
+    return {screen.x / scale,
+            (static_cast<float>(Object().Host().ScreenSize().y) - screen.y) / scale};
 }
 
 RectF Canvas::ToPixels(const UiRect& rect) const {

@@ -22,16 +22,41 @@ TEST(RectTransformTest, LaysOutInsideTheParentRectangle) {
         Vector2 anchorMin, anchorMax, pivot, position, size;
         UiRect expected;
     } cases[] = {
-        {"centred, fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 40},
+        {"centred, fixed size",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 40},
          {250, 130, 100, 40}},
         {"fills the parent", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, parent},
-        {"fills with a margin of 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20},
+        {"fills with a margin of 10",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -20},
          {110, 60, 380, 180}},
-        {"top-left corner, pivot top-left, moved in", {0, 1}, {0, 1}, {0, 1}, {20, -30},
-         {50, 50}, {120, 170, 50, 50}},
-        {"bottom strip, stretched in x", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 30},
+        {"top-left corner, pivot top-left, moved in",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {20, -30},
+         {50, 50},
+         {120, 170, 50, 50}},
+        {"bottom strip, stretched in x",
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 10},
+         {0, 30},
          {100, 60, 400, 30}},
-        {"pivot right, anchored right", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-5, 0}, {60, 20},
+        {"pivot right, anchored right",
+         {1, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {-5, 0},
+         {60, 20},
          {435, 140, 60, 20}},
     };
     for (const auto& c : cases) {
@@ -53,9 +78,9 @@ TEST(CanvasScalerTest, ScalesWithTheScreenBetweenWidthAndHeight) {
         float match;
         float scale;
     } cases[] = {
-        {{1080, 1920}, 0, 1},       {{720, 1280}, 0, 2.0f / 3},  {{720, 1280}, 1, 2.0f / 3},
-        {{1920, 1080}, 0, 16.0f / 9}, {{1920, 1080}, 1, 0.5625f},
-        {{1920, 1080}, 0.5f, 1},    // the geometric mean of 16/9 and 9/16
+        {{1080, 1920}, 0, 1},       {{720, 1280}, 0, 2.0f / 3},
+        {{720, 1280}, 1, 2.0f / 3}, {{1920, 1080}, 0, 16.0f / 9},
+        {{1920, 1080}, 1, 0.5625f}, {{1920, 1080}, 0.5f, 1},  // the geometric mean of 16/9 and 9/16
         {{1080, 2400}, 0, 1},       {{1080, 2400}, 1, 1.25f},
     };
     for (const auto& c : cases) {

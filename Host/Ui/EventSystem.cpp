@@ -1,0 +1,171 @@
+#include "Host/Ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Host/Scene/SceneHost.h"
+#include "Host/Ui/Canvas.h"
+#include "Host/Ui/Graphic.h"
+
+namespace Host::Ui {
+
+namespace {
+
+EventSystem* gCurrent = nullptr;
+
+// The topmost raycast target of `object`'s tree under `point` (its canvas's interface space):
+// later children are drawn over earlier ones, so they are tested first.
+Ref<SceneObject> HitInTree(SceneObject& object, Vector2 point, bool root) {
+    if (!object.ActiveInHierarchy()) return nullptr;
+    if (!root && object.GetComponent<Canvas>()) return nullptr;
+    for (std::size_t i = object.ChildCount(); i-- > 0;) {
+        if (auto hit = HitInTree(*object.GetChild(i), point, false)) return hit;
+    }
+    const auto graphics = object.GetComponents<Graphic>();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        const auto& g = *it;
+        if (g->raycastTarget && g->IsActiveAndEnabled() && g->Rect().Contains(point)) {
+            return g->GameObject();
+        }
+    }
+    return nullptr;
+}
+
+template <class Handler, class Call>
+Component* Send(SceneHost& host, const Ref<SceneObject>& object, Call&& call) {
+    Handler* handler = EventSystem::FindHandler<Handler>(object);
+    if (!handler) return nullptr;
+    auto* component = dynamic_cast<Component*>(handler);
+    host.Invoke(*component, [&] { call(*handler); });
+    return component;
+}
+
+template <class Handler>
+Ref<SceneObject> HandlerObject(const Ref<SceneObject>& object) {
+    Handler* handler = EventSystem::FindHandler<Handler>(object);
+    if (!handler) return nullptr;
+    return dynamic_cast<Component*>(handler)->GameObject();
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Loop& loop, SceneHost& host)
+    : loop_(loop), host_(host), previous_(gCurrent) {
+    handler_ = loop_.AddHandler(LoopPhase::Input, [this] { Dispatch(); });
+    gCurrent = this;
+}
+
+EventSystem::~EventSystem() {
+    loop_.RemoveHandler(handler_);
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+EventSystem* EventSystem::Current() {
+    return gCurrent;
+}
+
+Ref<SceneObject> EventSystem::HitTest(Vector2 screen) const {
+    const auto canvases = Canvas::DrawOrder();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        if (auto hit = HitInTree(canvas->Object(), canvas->FromScreen(screen), true)) return hit;
+    }
+    if (worldHitTest_) return worldHitTest_(screen);
+    return nullptr;
+}
+
+PointerEventData& EventSystem::StateOf(int pointerId) {
+    for (auto& p : pointers_) {
+        if (p.pointerId == pointerId) return p;
+    }
+    PointerEventData fresh;
+    fresh.pointerId = pointerId;
+    pointers_.push_back(fresh);
+    return pointers_.back();
+}
+
+void EventSystem::Dispatch() {
+    // Handlers may queue more input (a test, a simulated press): it waits for the next frame.
+    std::vector<PointerInput> batch;
+    batch.swap(pending_);
+    for (const auto& input : batch) HandlePointer(input);
+    if (submitPending_) {
+        submitPending_ = false;
+        Submit();
+    }
+}
+
+void EventSystem::HandlePointer(const PointerInput& input) {
+    PointerEventData& e = StateOf(input.pointerId);
+    e.delta = input.position - e.position;
+    e.position = input.position;
+    e.pointerEnter = HitTest(input.position);
+
+    switch (input.kind) {
+    case PointerInput::Kind::Down: {
+        e.button = input.button;
+        e.pressPosition = input.position;
+        e.delta = {};
+        e.pressed = true;
+        e.dragging = false;
+        e.eligibleForClick = true;
+        e.pointerPress = HandlerObject<IPointerDownHandler>(e.pointerEnter);
+        if (!e.pointerPress) e.pointerPress = HandlerObject<IPointerClickHandler>(e.pointerEnter);
+        e.pointerDrag = HandlerObject<IDragHandler>(e.pointerEnter);
+        Send<IPointerDownHandler>(host_, e.pointerEnter,
+                                  [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        break;
+    }
+    case PointerInput::Kind::Move: {
+        Send<IPointerMoveHandler>(host_, e.pointerEnter,
+                                  [&](IPointerMoveHandler& h) { h.OnPointerMove(e); });
+        if (!e.pressed || !e.pointerDrag) break;
+        if (!e.dragging) {
+            const Vector2 moved = e.position - e.pressPosition;
+            if (std::hypot(moved.x, moved.y) < kDragThreshold) break;
+            Send<IBeginDragHandler>(host_, e.pointerDrag,
+                                    [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+            e.dragging = true;
+            if (e.pointerPress && e.pointerPress != e.pointerDrag) {
+                Send<IPointerUpHandler>(host_, e.pointerPress,
+                                        [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                e.eligibleForClick = false;
+                e.pointerPress = nullptr;
+            }
+        }
+        Send<IDragHandler>(host_, e.pointerDrag, [&](IDragHandler& h) { h.OnDrag(e); });
+        break;
+    }
+    case PointerInput::Kind::Up: {
+        if (!e.pressed || input.button != e.button) break;  // another button of the mouse
+        if (e.pointerPress) {
+            Send<IPointerUpHandler>(host_, e.pointerPress,
+                                    [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        }
+        const Ref<SceneObject> clickTarget = HandlerObject<IPointerClickHandler>(e.pointerEnter);
+        const Ref<SceneObject> pressClick = HandlerObject<IPointerClickHandler>(e.pointerPress);
+        if (e.eligibleForClick && clickTarget && clickTarget == pressClick) {
+            Send<IPointerClickHandler>(host_, clickTarget,
+                                       [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        }
+        if (e.dragging && e.pointerDrag) {
+            Send<IEndDragHandler>(host_, e.pointerDrag,
+                                  [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+        }
+        e.pressed = false;
+        e.eligibleForClick = false;
+        e.dragging = false;
+        e.pointerPress = nullptr;
+        e.pointerDrag = nullptr;
+        break;
+    }
+    }
+}
+
+void EventSystem::Submit() {
+    if (!selected_) return;
+    BaseEventData data{selected_};
+    Send<ISubmitHandler>(host_, selected_, [&](ISubmitHandler& h) { h.OnSubmit(data); });
+}
+
+}  // namespace Host::Ui
