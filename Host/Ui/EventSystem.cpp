@@ -89,10 +89,9 @@ void EventSystem::Dispatch() {
     std::vector<PointerInput> batch;
     batch.swap(pending_);
     for (const auto& input : batch) HandlePointer(input);
-    if (submitPending_) {
-        submitPending_ = false;
-        Submit();
-    }
+    std::vector<std::optional<MoveDirection>> navigation;
+    navigation.swap(navigation_);
+    for (const auto& move : navigation) Navigate(move);
 }
 
 void EventSystem::HandlePointer(const PointerInput& input) {
@@ -102,68 +101,74 @@ void EventSystem::HandlePointer(const PointerInput& input) {
     e.pointerEnter = HitTest(input.position);
 
     switch (input.kind) {
-    case PointerInput::Kind::Down: {
-        e.button = input.button;
-        e.pressPosition = input.position;
-        e.delta = {};
-        e.pressed = true;
-        e.dragging = false;
-        e.eligibleForClick = true;
-        e.pointerPress = HandlerObject<IPointerDownHandler>(e.pointerEnter);
-        if (!e.pointerPress) e.pointerPress = HandlerObject<IPointerClickHandler>(e.pointerEnter);
-        e.pointerDrag = HandlerObject<IDragHandler>(e.pointerEnter);
-        Send<IPointerDownHandler>(host_, e.pointerEnter,
-                                  [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-        break;
-    }
-    case PointerInput::Kind::Move: {
-        Send<IPointerMoveHandler>(host_, e.pointerEnter,
-                                  [&](IPointerMoveHandler& h) { h.OnPointerMove(e); });
-        if (!e.pressed || !e.pointerDrag) break;
-        if (!e.dragging) {
-            const Vector2 moved = e.position - e.pressPosition;
-            if (std::hypot(moved.x, moved.y) < kDragThreshold) break;
-            Send<IBeginDragHandler>(host_, e.pointerDrag,
-                                    [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
-            e.dragging = true;
-            if (e.pointerPress && e.pointerPress != e.pointerDrag) {
+        case PointerInput::Kind::Down: {
+            e.button = input.button;
+            e.pressPosition = input.position;
+            e.delta = {};
+            e.pressed = true;
+            e.dragging = false;
+            e.eligibleForClick = true;
+            e.pointerPress = HandlerObject<IPointerDownHandler>(e.pointerEnter);
+            if (!e.pointerPress)
+                e.pointerPress = HandlerObject<IPointerClickHandler>(e.pointerEnter);
+            e.pointerDrag = HandlerObject<IDragHandler>(e.pointerEnter);
+            Send<IPointerDownHandler>(host_, e.pointerEnter,
+                                      [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+            break;
+        }
+        case PointerInput::Kind::Move: {
+            Send<IPointerMoveHandler>(host_, e.pointerEnter,
+                                      [&](IPointerMoveHandler& h) { h.OnPointerMove(e); });
+            if (!e.pressed || !e.pointerDrag) break;
+            if (!e.dragging) {
+                const Vector2 moved = e.position - e.pressPosition;
+                if (std::hypot(moved.x, moved.y) < kDragThreshold) break;
+                Send<IBeginDragHandler>(host_, e.pointerDrag,
+                                        [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+                e.dragging = true;
+                if (e.pointerPress && e.pointerPress != e.pointerDrag) {
+                    Send<IPointerUpHandler>(host_, e.pointerPress,
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+                    e.eligibleForClick = false;
+                    e.pointerPress = nullptr;
+                }
+            }
+            Send<IDragHandler>(host_, e.pointerDrag, [&](IDragHandler& h) { h.OnDrag(e); });
+            break;
+        }
+        case PointerInput::Kind::Up: {
+            if (!e.pressed || input.button != e.button) break;  // another button of the mouse
+            if (e.pointerPress) {
                 Send<IPointerUpHandler>(host_, e.pointerPress,
                                         [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-                e.eligibleForClick = false;
-                e.pointerPress = nullptr;
             }
+            const Ref<SceneObject> clickTarget =
+                HandlerObject<IPointerClickHandler>(e.pointerEnter);
+            const Ref<SceneObject> pressClick = HandlerObject<IPointerClickHandler>(e.pointerPress);
+            if (e.eligibleForClick && clickTarget && clickTarget == pressClick) {
+                Send<IPointerClickHandler>(host_, clickTarget,
+                                           [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+            }
+            if (e.dragging && e.pointerDrag) {
+                Send<IEndDragHandler>(host_, e.pointerDrag,
+                                      [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+            }
+            e.pressed = false;
+            e.eligibleForClick = false;
+            e.dragging = false;
+            e.pointerPress = nullptr;
+            e.pointerDrag = nullptr;
+            break;
         }
-        Send<IDragHandler>(host_, e.pointerDrag, [&](IDragHandler& h) { h.OnDrag(e); });
-        break;
-    }
-    case PointerInput::Kind::Up: {
-        if (!e.pressed || input.button != e.button) break;  // another button of the mouse
-        if (e.pointerPress) {
-            Send<IPointerUpHandler>(host_, e.pointerPress,
-                                    [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-        }
-        const Ref<SceneObject> clickTarget = HandlerObject<IPointerClickHandler>(e.pointerEnter);
-        const Ref<SceneObject> pressClick = HandlerObject<IPointerClickHandler>(e.pointerPress);
-        if (e.eligibleForClick && clickTarget && clickTarget == pressClick) {
-            Send<IPointerClickHandler>(host_, clickTarget,
-                                       [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
-        }
-        if (e.dragging && e.pointerDrag) {
-            Send<IEndDragHandler>(host_, e.pointerDrag,
-                                  [&](IEndDragHandler& h) { h.OnEndDrag(e); });
-        }
-        e.pressed = false;
-        e.eligibleForClick = false;
-        e.dragging = false;
-        e.pointerPress = nullptr;
-        e.pointerDrag = nullptr;
-        break;
-    }
     }
 }
 
-void EventSystem::Submit() {
+void EventSystem::Navigate(std::optional<MoveDirection> move) {
     if (!selected_) return;
+    if (move) {
+        Send<IMoveHandler>(host_, selected_, [&](IMoveHandler& h) { h.OnMove(*move); });
+        return;
+    }
     BaseEventData data{selected_};
     Send<ISubmitHandler>(host_, selected_, [&](ISubmitHandler& h) { h.OnSubmit(data); });
 }

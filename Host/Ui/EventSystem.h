@@ -20,7 +20,8 @@
 //   up     IPointerUpHandler of the pressed object; IPointerClickHandler when the click handler
 //          under the release is the one under the press; IEndDragHandler when dragging
 //
-// Submit (Return, a gamepad's south button) goes to ISubmitHandler on the selected object.
+// Submit (Return, a gamepad's south button) goes to ISubmitHandler on the selected object, a move
+// (the arrow keys, a gamepad's directions) to its IMoveHandler.
 // One event system at a time; main thread only.
 
 #include <cstdint>
@@ -44,13 +45,13 @@ enum class PointerButton { Left, Right, Middle };
 struct PointerEventData {
     int pointerId = 0;
     PointerButton button = PointerButton::Left;
-    Vector2 position;       // screen pixels, origin top left, y down
-    Vector2 delta;          // since the previous event of this pointer
-    Vector2 pressPosition;  // where the button went down
+    Vector2 position;               // screen pixels, origin top left, y down
+    Vector2 delta;                  // since the previous event of this pointer
+    Vector2 pressPosition;          // where the button went down
     Ref<SceneObject> pointerEnter;  // the object under the pointer
     Ref<SceneObject> pointerPress;  // the pressed object
     Ref<SceneObject> pointerDrag;   // the object being dragged
-    bool pressed = false;  // the button is held
+    bool pressed = false;           // the button is held
     bool dragging = false;
     bool eligibleForClick = false;
 };
@@ -100,6 +101,14 @@ public:
     virtual void OnSubmit(BaseEventData& event) = 0;
 };
 
+enum class MoveDirection { Left, Up, Right, Down };
+
+class IMoveHandler {
+public:
+    virtual ~IMoveHandler() = default;
+    virtual void OnMove(MoveDirection direction) = 0;
+};
+
 // One raw pointer change from a device.
 struct PointerInput {
     enum class Kind { Down, Up, Move };
@@ -124,7 +133,8 @@ public:
 
     // Queues raw input for this frame's dispatch (from the backends, or tests).
     void QueuePointer(const PointerInput& input) { pending_.push_back(input); }
-    void QueueSubmit() { submitPending_ = true; }
+    void QueueSubmit() { navigation_.push_back(std::nullopt); }
+    void QueueMove(MoveDirection direction) { navigation_.push_back(direction); }
     // Dispatches the queued input now (the input phase calls it).
     void Dispatch();
 
@@ -144,14 +154,14 @@ public:
 private:
     void HandlePointer(const PointerInput& input);
     PointerEventData& StateOf(int pointerId);
-    void Submit();
+    void Navigate(std::optional<MoveDirection> move);
 
     Loop& loop_;
     SceneHost& host_;
     Loop::HandlerId handler_;
     std::vector<PointerInput> pending_;
     std::vector<PointerEventData> pointers_;
-    bool submitPending_ = false;
+    std::vector<std::optional<MoveDirection>> navigation_;  // nullopt: submit
     Ref<SceneObject> selected_;
     WorldHitTest worldHitTest_;
     EventSystem* previous_;

@@ -39,7 +39,8 @@ UiRect Graphic::Rect() const {
 }
 
 Color Graphic::DrawColor() const {
-    return {color.r, color.g, color.b, color.a * canvasAlpha_};
+    return {color.r * canvasTint_.r, color.g * canvasTint_.g, color.b * canvasTint_.b,
+            color.a * canvasAlpha_};
 }
 
 void Image::DrawGraphic(Renderer& renderer, const Canvas& canvas) {

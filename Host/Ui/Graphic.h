@@ -36,10 +36,14 @@ public:
     void SetCanvasAlpha(float alpha);
     void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
     bool IsFading() const noexcept { return fade_.has_value(); }
+    // The red, green and blue of the canvas renderer colour (white until a control tints it);
+    // its alpha is CanvasAlpha().
+    Color CanvasTint() const noexcept { return canvasTint_; }
+    void SetCanvasTint(Color tint) noexcept { canvasTint_ = {tint.r, tint.g, tint.b, 1}; }
 
     // The rectangle it draws in (its RectTransform's; the canvas area without one).
     UiRect Rect() const;
-    // The colour it draws with: its colour, alpha times the canvas alpha.
+    // The colour it draws with: its colour times the canvas renderer colour.
     Color DrawColor() const;
 
     // Draws the graphic for `canvas`.
@@ -56,6 +60,7 @@ private:
         bool unscaled;
     };
     float canvasAlpha_ = 1;
+    Color canvasTint_{1, 1, 1, 1};
     std::optional<Fade> fade_;
 };
 
