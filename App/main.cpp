@@ -21,6 +21,7 @@
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Scene/SceneHost.h"
+#include "Host/Ui/EventSystem.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ int Run(const Options& options) {
     Host::Loop loop(backend->Clock());
     Host::SceneHost host(loop, {ScenesDir(options), backend->Size()});
     loop.AddHandler(Host::LoopPhase::Input, [&] { backend->PumpEvents(host); });
+    // After the pump, so that the pointer input of a frame is dispatched in that frame.
+    Host::Ui::EventSystem events(loop, host);
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
     Host::DrawSystem draw(loop, host, [&] { return &backend->Renderer(); });
     long frame = 0;

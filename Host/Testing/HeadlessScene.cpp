@@ -5,8 +5,9 @@ namespace Host::Testing {
 HeadlessScene::HeadlessScene(std::string scenesDir, Vector2Int screenSize)
     : backend(screenSize),
       host(loop, SceneHostOptions{std::move(scenesDir), screenSize}),
-      draw(loop, host, [this] { return &backend.Renderer(); }) {
-    pump_ = loop.AddHandler(LoopPhase::Input, [this] { backend.PumpEvents(host); });
+      pump_(loop.AddHandler(LoopPhase::Input, [this] { backend.PumpEvents(host); })),
+      draw(loop, host, [this] { return &backend.Renderer(); }),
+      events(loop, host) {
     present_ = loop.AddHandler(LoopPhase::EndOfFrame, [this] { backend.Present(); });
 }
 

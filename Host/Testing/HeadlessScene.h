@@ -1,7 +1,8 @@
 #pragma once
 // A whole headless program for tests that look at what is drawn or played: the headless backend
-// (an in-memory surface, recorded sound), a virtual loop, a scene host and the draw pass, wired as
-// the game wires its window. Frames move only when the test steps them.
+// (an in-memory surface, recorded sound), a virtual loop, a scene host, the draw pass and the
+// interface's event system, wired as the game wires its window. Frames move only when the test
+// steps them.
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "Host/Graphics/DrawSystem.h"
 #include "Host/Scene/SceneHost.h"
 #include "Host/Testing/VirtualLoop.h"
+#include "Host/Ui/EventSystem.h"
 
 namespace Host::Testing {
 
@@ -26,13 +28,20 @@ public:
     // A new surface size, reported to the host at the next frame's input phase.
     void Resize(Vector2Int size) { backend.Resize(size); }
 
-    Backends::HeadlessBackend backend;  // first: it installs the codecs the scene load uses
+    // In this order: the backend installs the codecs that scene loads use; the backend's pump
+    // runs in the input phase before the event system dispatches what it queued.
+    Backends::HeadlessBackend backend;
     VirtualLoop loop;
     SceneHost host;
-    DrawSystem draw;
 
 private:
     Loop::HandlerId pump_;
+
+public:
+    DrawSystem draw;
+    Ui::EventSystem events;
+
+private:
     Loop::HandlerId present_;
 };
 

@@ -3,8 +3,9 @@
 //
 // Raw pointer input (a mouse is pointer 0 with its buttons; each finger is one pointer, with the
 // left button) is queued by the backends (QueuePointer) and dispatched in the input phase of the
-// frame in which it arrived, after the devices and input actions. A pointer event goes to what
-// lies topmost under its screen point: the interface graphic that accepts pointer events
+// frame in which it arrived: the event system's handler of that phase is added when it is made, so
+// it is made after the backend's pump and the input actions are plugged in. A pointer event goes to
+// what lies topmost under its screen point: the interface graphic that accepts pointer events
 // (raycastTarget), searched over the canvases from the top, or, when none is hit, the world's
 // topmost object that a world hit test names (SetWorldHitTest; the 2D shapes install one). The
 // handler of an event is the first component, on the hit object or up its parents, that

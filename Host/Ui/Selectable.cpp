@@ -18,14 +18,14 @@ std::vector<Selectable*>& Selectables() {
 
 Vector2 DirectionVector(MoveDirection direction) {
     switch (direction) {
-    case MoveDirection::Left:
-        return {-1, 0};
-    case MoveDirection::Up:
-        return {0, 1};
-    case MoveDirection::Right:
-        return {1, 0};
-    case MoveDirection::Down:
-        return {0, -1};
+        case MoveDirection::Left:
+            return {-1, 0};
+        case MoveDirection::Up:
+            return {0, 1};
+        case MoveDirection::Right:
+            return {1, 0};
+        case MoveDirection::Down:
+            return {0, -1};
     }
     return {};
 }
@@ -151,20 +151,20 @@ void Selectable::DoStateTransition(SelectionState state) {
     if (!graphic) return;
     Color tint = colors.normalColor;
     switch (state) {
-    case SelectionState::Normal:
-        break;
-    case SelectionState::Highlighted:
-        tint = colors.highlightedColor;
-        break;
-    case SelectionState::Pressed:
-        tint = colors.pressedColor;
-        break;
-    case SelectionState::Selected:
-        tint = colors.selectedColor;
-        break;
-    case SelectionState::Disabled:
-        tint = colors.disabledColor;
-        break;
+        case SelectionState::Normal:
+            break;
+        case SelectionState::Highlighted:
+            tint = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            tint = colors.pressedColor;
+            break;
+        case SelectionState::Selected:
+            tint = colors.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            tint = colors.disabledColor;
+            break;
     }
     graphic->SetCanvasTint(tint);
 }

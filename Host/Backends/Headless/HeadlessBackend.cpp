@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 
+#include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
 
 namespace Host::Backends {
 
-HeadlessBackend::HeadlessBackend(Vector2Int size) {
+HeadlessBackend::HeadlessBackend(Vector2Int size) : pointer_(std::make_unique<SdlPointer>()) {
     Create(size);
 }
 
@@ -60,6 +61,45 @@ void HeadlessBackend::PumpEvents(SceneHost& host) {
         quit_ = false;
         host.Quit();
     }
+    std::vector<Ui::PointerInput> input;
+    input.swap(pointerInput_);
+    if (auto* events = Ui::EventSystem::Current()) {
+        for (const auto& p : input) events->QueuePointer(p);
+    }
+}
+
+void HeadlessBackend::InjectMouseButton(Ui::PointerButton button, bool down, Vector2 position) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.which = 0;
+    e.button.button = button == Ui::PointerButton::Left    ? SDL_BUTTON_LEFT
+                      : button == Ui::PointerButton::Right ? SDL_BUTTON_RIGHT
+                                                           : SDL_BUTTON_MIDDLE;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = static_cast<Sint32>(position.x);
+    e.button.y = static_cast<Sint32>(position.y);
+    if (auto p = pointer_->Translate(e, size_, {1, 1})) pointerInput_.push_back(*p);
+}
+
+void HeadlessBackend::InjectMouseMotion(Vector2 position) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = 0;
+    e.motion.x = static_cast<Sint32>(position.x);
+    e.motion.y = static_cast<Sint32>(position.y);
+    if (auto p = pointer_->Translate(e, size_, {1, 1})) pointerInput_.push_back(*p);
+}
+
+void HeadlessBackend::InjectTouch(Ui::PointerInput::Kind kind, std::int64_t finger,
+                                  Vector2 position) {
+    SDL_Event e{};
+    e.type = kind == Ui::PointerInput::Kind::Down ? SDL_FINGERDOWN
+             : kind == Ui::PointerInput::Kind::Up ? SDL_FINGERUP
+                                                  : SDL_FINGERMOTION;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = position.x / static_cast<float>(size_.x);
+    e.tfinger.y = position.y / static_cast<float>(size_.y);
+    if (auto p = pointer_->Translate(e, size_, {1, 1})) pointerInput_.push_back(*p);
 }
 
 Host::Renderer& HeadlessBackend::Renderer() {

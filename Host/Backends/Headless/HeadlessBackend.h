@@ -2,18 +2,23 @@
 // The headless backend: no window. Drawing goes through an SDL software renderer onto an
 // in-memory RGBA surface of a chosen size, so screenshots work without a display; the loop runs
 // on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
-// scene host at the next PumpEvents, as a window's would.
+// scene host at the next PumpEvents, as a window's would. So do mouse and touch events: injected
+// as SDL events, they take the window backend's path to the interface's event system.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Host/Backends/Backend.h"
+#include "Host/Ui/EventSystem.h"
 
 struct SDL_Surface;
 
 namespace Host::Backends {
 
 class SdlRenderer;
+class SdlPointer;
 
 class HeadlessBackend final : public Backend {
 public:
@@ -36,6 +41,11 @@ public:
     void Resize(Vector2Int size);
     void SetFocus(bool focused) { focus_ = focused; }
     void RequestQuit() { quit_ = true; }
+    // A mouse button pressed or released, or the mouse moved, at `position` (pixels).
+    void InjectMouseButton(Ui::PointerButton button, bool down, Vector2 position);
+    void InjectMouseMotion(Vector2 position);
+    // A finger down, moved or up at `position` (pixels); `finger` tells fingers apart.
+    void InjectTouch(Ui::PointerInput::Kind kind, std::int64_t finger, Vector2 position);
 
 private:
     void Create(Vector2Int size);
@@ -44,6 +54,8 @@ private:
     Vector2Int size_;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlPointer> pointer_;
+    std::vector<Ui::PointerInput> pointerInput_;
     bool sizeChanged_ = false;
     std::optional<bool> focus_;
     bool quit_ = false;

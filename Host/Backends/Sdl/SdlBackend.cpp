@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Host/Backends/Sdl/SdlFileSystem.h"
+#include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
@@ -45,6 +46,7 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
         throw InvalidOperationError("The game window has no renderer: " + reason);
     }
     renderer_ = std::make_unique<SdlRenderer>(renderer);
+    pointer_ = std::make_unique<SdlPointer>();
     previousFileSystem_ = InstallFileSystem(&Files());
 }
 
@@ -71,10 +73,21 @@ void SdlBackend::PumpEvents(SceneHost& host) {
     SDL_PumpEvents();
     SDL_Event events[64];
     for (;;) {
-        const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_QUIT, SDL_SYSWMEVENT);
+        const int n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (n <= 0) break;
+        const Vector2Int drawable = Size();
+        int windowW = 0;
+        int windowH = 0;
+        SDL_GetWindowSize(window_, &windowW, &windowH);
+        const Vector2 pixelsPerPoint{
+            windowW > 0 ? static_cast<float>(drawable.x) / static_cast<float>(windowW) : 1.0f,
+            windowH > 0 ? static_cast<float>(drawable.y) / static_cast<float>(windowH) : 1.0f};
         for (int i = 0; i < n; ++i) {
             const SDL_Event& e = events[i];
+            if (auto pointer = pointer_->Translate(e, drawable, pixelsPerPoint)) {
+                if (auto* system = Ui::EventSystem::Current()) system->QueuePointer(*pointer);
+                continue;
+            }
             switch (e.type) {
                 case SDL_QUIT:
                     host.Quit();

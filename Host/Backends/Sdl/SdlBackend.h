@@ -3,10 +3,10 @@
 //
 // Implements: a resizable window titled "Blockfall" (portrait 540 x 960 by default), an
 // accelerated renderer with vsync (a software one where there is none), and the event pump for
-// quit, resize and focus (window focus, and the app moving to the background on phones). While it
-// lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the writable
-// folder from SDL_GetPrefPath).
-// Does not implement: input devices (the input parts read SDL's events themselves), audio.
+// quit, resize and focus (window focus, and the app moving to the background on phones), and the
+// mouse and touch events as pointer input of the interface's event system (Host/Ui/EventSystem.h).
+// While it lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the
+// writable folder from SDL_GetPrefPath).
 
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@ struct SDL_Window;
 namespace Host::Backends {
 
 class SdlRenderer;
+class SdlPointer;
 
 class SdlBackend final : public Backend {
 public:
@@ -43,6 +44,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<SdlPointer> pointer_;
     const FileSystem* previousFileSystem_ = nullptr;
 };
 

@@ -1,0 +1,17 @@
+#include "Host/Ui/UiTypes.h"
+
+#include "Host/Ui/Canvas.h"
+#include "Host/Ui/Graphic.h"
+#include "Host/Ui/RectTransform.h"
+#include "Host/Ui/Selectable.h"
+
+namespace Host::Ui {
+
+void RegisterUiTypes() {
+    RegisterRectTransformType();
+    RegisterCanvasTypes();
+    RegisterGraphicTypes();
+    RegisterSelectableTypes();
+}
+
+}  // namespace Host::Ui
