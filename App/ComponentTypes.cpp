@@ -1,5 +1,6 @@
 #include "App/ComponentTypes.h"
 
+#include "Commons/Runtime/Components/ComponentTypes.h"
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
 #include "Host/Graphics/Camera.h"
@@ -11,6 +12,7 @@ namespace AppMain {
 void RegisterComponentTypes() {
     Host::RegisterCameraType();
     Host::Ui::RegisterUiTypes();
+    Brenn::Commons::Components::RegisterComponentTypes();
     Brenn::Commons::Transitions::RegisterComponentTypes();
     Brenn::Frameworks::RegisterComponentTypes();
     RegisterAppComponentType();

@@ -16,6 +16,11 @@
 
 namespace Host::Rx {
 
+// The value of a stream whose events carry none (clicks, ticks).
+struct Unit {
+    friend constexpr bool operator==(Unit, Unit) = default;
+};
+
 // The receiving side handed to Observable::Create's subscribe function.
 template <class T>
 class Observer {
