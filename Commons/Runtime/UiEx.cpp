@@ -10,8 +10,8 @@ Host::Rx::DisposablePtr BindListener(const Host::Ref<Host::Ui::Button>& button,
     if (!button) throw Host::ArgumentNullError("button");
     if (!action) throw Host::ArgumentNullError("action");
     using Host::Rx::Unit;
-    const auto clicks = Host::Rx::Observable<Unit>::Create(
-        [button](const Host::Rx::Observer<Unit>& observer) {
+    const auto clicks =
+        Host::Rx::Observable<Unit>::Create([button](const Host::Rx::Observer<Unit>& observer) {
             Host::Delegate<void()> listener([observer] { observer.OnNext(Unit{}); });
             button->AddListener(listener);
             return Host::Rx::Disposable::Create([button, listener] {

@@ -11,6 +11,6 @@ namespace Brenn::Commons::UiEx {
 
 // Calls `action` on every click of `button` until the returned subscription is disposed.
 Host::Rx::DisposablePtr BindListener(const Host::Ref<Host::Ui::Button>& button,
-                                  std::function<void()> action);
+                                     std::function<void()> action);
 
 }  // namespace Brenn::Commons::UiEx

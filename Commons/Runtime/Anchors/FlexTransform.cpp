@@ -15,8 +15,7 @@ void FlexTransform::UpdateTransform() {
     if (_screenSize == screen) return;
     _screenSize = screen;
     if (screen.x < screen.y) {
-        Object().SetLocalPosition(
-            {position.y, invertYAxis ? -position.x : position.x, position.z});
+        Object().SetLocalPosition({position.y, invertYAxis ? -position.x : position.x, position.z});
     } else {
         Object().SetLocalPosition(position);
     }

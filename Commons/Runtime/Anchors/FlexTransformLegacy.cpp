@@ -42,7 +42,7 @@ void FlexTransformLegacy::SetOrientation() {
         _orientation = parent->_orientation;
     } else {
         _orientation = parent->_sizeFinal.x >= parent->_sizeFinal.y ? OrientationLandscape
-                                                                     : OrientationPortrait;
+                                                                    : OrientationPortrait;
     }
 }
 
@@ -64,8 +64,8 @@ void FlexTransformLegacy::SetDirty() {
     }
     const float depth = std::sqrt(sx * sy);
     _sizeFinal = {sx, sy, depth};
-    _positionFinal =
-        position + MsToXyPosition(positionMs) + Host::Vector3{anchor.x * sx, anchor.y * sy, anchor.z * depth};
+    _positionFinal = position + MsToXyPosition(positionMs) +
+                     Host::Vector3{anchor.x * sx, anchor.y * sy, anchor.z * depth};
     Object().SetLocalPosition(_positionFinal);
     onFlexTransformChanged.Invoke(_positionFinal, _sizeFinal);
     if (_childFlexTransforms) {

@@ -66,10 +66,10 @@ TEST_F(ScreenFittingTest, TheCameraKeepsTheSizeRangeVisibleOnEveryScreen) {
         float size;
         Vector2 viewport;
     } cases[] = {
-        {{1080, 1920}, 3.2f, {3.6f, 6.4f}},               // the range's own aspect
-        {{1080, 2400}, 4.0f, {3.6f, 8.0f}},               // narrower: the width is 3.6
+        {{1080, 1920}, 3.2f, {3.6f, 6.4f}},                // the range's own aspect
+        {{1080, 2400}, 4.0f, {3.6f, 8.0f}},                // narrower: the width is 3.6
         {{2400, 1080}, 1.8f, {3.6f * 2400 / 1080, 3.6f}},  // wider: the height is 3.6
-        {{1920, 1080}, 1.8f, {6.4f, 3.6f}},               // landscape: the width is 6.4
+        {{1920, 1080}, 1.8f, {6.4f, 3.6f}},                // landscape: the width is 6.4
     };
     fixture.loop.Step();  // scene start: the first refresh
     ASSERT_EQ(receiver->sizes.size(), 1u);
@@ -154,8 +154,8 @@ TEST_F(ScreenFittingTest, FlexTransformLegacySizesItselfFromItsParentAndPassesIt
     rootObject->SetActive(true);
 
     child->weight = {0.5f, 0.25f};
-    child->weightMs = {0.1f, 0};   // along the longer side: y in portrait
-    child->size = {10, -5};        // clamped to 0
+    child->weightMs = {0.1f, 0};  // along the longer side: y in portrait
+    child->size = {10, -5};       // clamped to 0
     child->sizeMs = {4, 0};
     child->positionMs = {2, 3, 1};
     child->anchor = {0.5f, 0.5f, 0};
