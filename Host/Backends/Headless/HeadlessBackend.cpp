@@ -10,9 +10,11 @@ namespace Host::Backends {
 
 HeadlessBackend::HeadlessBackend(Vector2Int size) {
     Create(size);
+    previousAudio_ = InstallAudioDevice(&audio_);
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    InstallAudioDevice(previousAudio_);
     Release();
 }
 

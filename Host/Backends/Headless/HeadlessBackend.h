@@ -2,12 +2,14 @@
 // The headless backend: no window. Drawing goes through an SDL software renderer onto an
 // in-memory RGBA surface of a chosen size, so screenshots work without a display; the loop runs
 // on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
-// scene host at the next PumpEvents, as a window's would.
+// scene host at the next PumpEvents, as a window's would. Sound: its HeadlessAudio device is
+// installed while it lives and records every play (Plays()).
 
 #include <memory>
 #include <optional>
 
 #include "Host/Backends/Backend.h"
+#include "Host/Backends/Headless/HeadlessAudio.h"
 
 struct SDL_Surface;
 
@@ -37,6 +39,10 @@ public:
     void SetFocus(bool focused) { focus_ = focused; }
     void RequestQuit() { quit_ = true; }
 
+    // The recording audio device; its Plays() lists every sound played while this backend lived.
+    HeadlessAudio& Audio() noexcept { return audio_; }
+    const std::vector<PlayRecord>& Plays() const noexcept { return audio_.Plays(); }
+
 private:
     void Create(Vector2Int size);
     void Release();
@@ -47,6 +53,8 @@ private:
     bool sizeChanged_ = false;
     std::optional<bool> focus_;
     bool quit_ = false;
+    HeadlessAudio audio_;
+    AudioDevice* previousAudio_ = nullptr;
 };
 
 }  // namespace Host::Backends

@@ -5,19 +5,23 @@
 // accelerated renderer with vsync (a software one where there is none), and the event pump for
 // quit, resize and focus (window focus, and the app moving to the background on phones). While it
 // lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the writable
-// folder from SDL_GetPrefPath).
-// Does not implement: input devices (the input parts read SDL's events themselves), audio.
+// folder from SDL_GetPrefPath). Sound: the SDL2_mixer device (SdlAudio) is opened with the window
+// and installed while it lives; a machine without an audio output gets one warning in the host
+// log and a silent game.
+// Does not implement: input devices (the input parts read SDL's events themselves).
 
 #include <memory>
 #include <string>
 
 #include "Host/Backends/Backend.h"
+#include "Host/Audio/AudioDevice.h"
 #include "Host/Files/FileSystem.h"
 
 struct SDL_Window;
 
 namespace Host::Backends {
 
+class SdlAudio;
 class SdlRenderer;
 
 class SdlBackend final : public Backend {
@@ -39,11 +43,15 @@ public:
 
     // What the window shows, read back after the frame was drawn (before Present).
     Image Screenshot() const;
+    // The mixer device, or null when the machine has no audio output.
+    AudioDevice* Audio() const;
 
 private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     const FileSystem* previousFileSystem_ = nullptr;
+    std::unique_ptr<SdlAudio> audio_;
+    AudioDevice* previousAudio_ = nullptr;
 };
 
 }  // namespace Host::Backends
