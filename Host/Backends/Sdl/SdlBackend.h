@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "Host/Backends/Backend.h"
 #include "Host/Audio/AudioDevice.h"
+#include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
 
 struct SDL_Window;
