@@ -103,7 +103,10 @@ AudioDevice::Voice SdlAudio::Play(const Sound& sound, const PlayRequest& request
         if (!Mix_Playing(c)) channel = c;
     }
     if (channel < 0) {
-        channel = std::max(Mix_GroupOldest(-1), 0);
+        // Voice ids grow with every play, so the smallest one is the oldest play. (The mixer's own
+        // "oldest" counts whole milliseconds and cannot tell plays of one frame apart.)
+        channel =
+            static_cast<int>(std::min_element(voiceOn_.begin(), voiceOn_.end()) - voiceOn_.begin());
         Mix_HaltChannel(channel);
     }
     // The volume is set before the play starts, so no frame sounds at the previous one.
