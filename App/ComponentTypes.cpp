@@ -3,6 +3,7 @@
 #include "Commons/Runtime/Components/ComponentTypes.h"
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
+#include "Host/Audio/AudioSource.h"
 #include "Host/Graphics/Camera.h"
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
@@ -10,6 +11,7 @@
 namespace AppMain {
 
 void RegisterComponentTypes() {
+    Host::RegisterAudioTypes();
     Host::RegisterCameraType();
     Host::Ui::RegisterUiTypes();
     Brenn::Commons::Components::RegisterComponentTypes();

@@ -118,7 +118,7 @@ TEST_F(ScreenFittingTest, TheCanvasMatchesTheWidthOnNarrowScreensAndTheHeightOth
         EXPECT_EQ(scaler->MatchWidthOrHeight(), c.match) << c.screen.x << "x" << c.screen.y;
     }
     Host::Testing::LogCapture log;
-    auto bare = fixture.host.CreateObject("Bare")->AddComponent<SizePerfectCanvas>();
+    fixture.host.CreateObject("Bare")->AddComponent<SizePerfectCanvas>();
     fixture.loop.Step();
     fixture.host.SetScreenSize({500, 500});
     EXPECT_EQ(log.Count(Host::LogType::Exception), 1u) << "no scaler: a null reference";

@@ -11,9 +11,11 @@ namespace Host::Backends {
 
 HeadlessBackend::HeadlessBackend(Vector2Int size) : pointer_(std::make_unique<SdlPointer>()) {
     Create(size);
+    previousAudio_ = InstallAudioDevice(&audio_);
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    InstallAudioDevice(previousAudio_);
     Release();
 }
 

@@ -3,7 +3,8 @@
 // in-memory RGBA surface of a chosen size, so screenshots work without a display; the loop runs
 // on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
 // scene host at the next PumpEvents, as a window's would. So do mouse and touch events: injected
-// as SDL events, they take the window backend's path to the interface's event system.
+// as SDL events, they take the window backend's path to the interface's event system. Sound: its
+// HeadlessAudio device is installed while it lives and records every play (Plays()).
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "Host/Backends/Backend.h"
+#include "Host/Backends/Headless/HeadlessAudio.h"
 #include "Host/Ui/EventSystem.h"
 
 struct SDL_Surface;
@@ -47,6 +49,10 @@ public:
     // A finger down, moved or up at `position` (pixels); `finger` tells fingers apart.
     void InjectTouch(Ui::PointerInput::Kind kind, std::int64_t finger, Vector2 position);
 
+    // The recording audio device; its Plays() lists every sound played while this backend lived.
+    HeadlessAudio& Audio() noexcept { return audio_; }
+    const std::vector<PlayRecord>& Plays() const noexcept { return audio_.Plays(); }
+
 private:
     void Create(Vector2Int size);
     void Release();
@@ -59,6 +65,8 @@ private:
     bool sizeChanged_ = false;
     std::optional<bool> focus_;
     bool quit_ = false;
+    HeadlessAudio audio_;
+    AudioDevice* previousAudio_ = nullptr;
 };
 
 }  // namespace Host::Backends

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include "Host/Backends/Sdl/SdlAudio.h"
 #include "Host/Backends/Sdl/SdlFileSystem.h"
 #include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
+#include "Host/Log/HostLog.h"
 #include "Host/Scene/SceneHost.h"
 
 namespace Host::Backends {
@@ -48,9 +50,20 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     renderer_ = std::make_unique<SdlRenderer>(renderer);
     pointer_ = std::make_unique<SdlPointer>();
     previousFileSystem_ = InstallFileSystem(&Files());
+    std::string noAudio;
+    audio_ = SdlAudio::Open(noAudio);
+    if (audio_) {
+        previousAudio_ = InstallAudioDevice(audio_.get());
+    } else {
+        HostLog::Warning("No audio device (" + noAudio + "): the game plays on without sound.");
+    }
 }
 
 SdlBackend::~SdlBackend() {
+    if (audio_) {
+        InstallAudioDevice(previousAudio_);
+        audio_.reset();
+    }
     InstallFileSystem(previousFileSystem_);
     SDL_DestroyRenderer(renderer_->Native());
     SDL_DestroyWindow(window_);
@@ -63,6 +76,10 @@ Vector2Int SdlBackend::Size() const {
 
 Host::Renderer& SdlBackend::Renderer() {
     return *renderer_;
+}
+
+AudioDevice* SdlBackend::Audio() const {
+    return audio_.get();
 }
 
 Image SdlBackend::Screenshot() const {

@@ -6,11 +6,14 @@
 // quit, resize and focus (window focus, and the app moving to the background on phones), and the
 // mouse and touch events as pointer input of the interface's event system (Host/Ui/EventSystem.h).
 // While it lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the
-// writable folder from SDL_GetPrefPath).
+// writable folder from SDL_GetPrefPath). Sound: the SDL2_mixer device (SdlAudio) is opened with the
+// window and installed while it lives; a machine without an audio output gets one warning in the
+// host log and a silent game.
 
 #include <memory>
 #include <string>
 
+#include "Host/Audio/AudioDevice.h"
 #include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
 
@@ -18,6 +21,7 @@ struct SDL_Window;
 
 namespace Host::Backends {
 
+class SdlAudio;
 class SdlRenderer;
 class SdlPointer;
 
@@ -40,12 +44,16 @@ public:
 
     // What the window shows, read back after the frame was drawn (before Present).
     Image Screenshot() const override;
+    // The mixer device, or null when the machine has no audio output.
+    AudioDevice* Audio() const;
 
 private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlPointer> pointer_;
     const FileSystem* previousFileSystem_ = nullptr;
+    std::unique_ptr<SdlAudio> audio_;
+    AudioDevice* previousAudio_ = nullptr;
 };
 
 }  // namespace Host::Backends
