@@ -64,7 +64,8 @@ TEST_P(CanvasDrawTest, TheButtonLandsWhereTheScalerSays) {
     // Half-way through a fade to 0 the button shows half red over the grey.
     image->CrossFadeAlpha(0, 0.1f, true);
     program.Step(1, 0.05);
-    const Pixel half = program.Screenshot().At(static_cast<int>(left + 10), static_cast<int>(top + 10));
+    const Pixel half =
+        program.Screenshot().At(static_cast<int>(left + 10), static_cast<int>(top + 10));
     EXPECT_NEAR(half.r, (255 + 51) / 2, 2);
     EXPECT_NEAR(half.g, 51 / 2, 2);
 }
