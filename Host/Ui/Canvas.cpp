@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Host/Frame/Clock.h"
 #include "Host/Graphics/DrawSystem.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneHost.h"
@@ -17,15 +18,29 @@ std::vector<Canvas*>& ActiveCanvases() {
     return canvases;
 }
 
-void DrawTree(SceneObject& object, Renderer& renderer, const Canvas& canvas, bool root) {
-    if (!object.ActiveInHierarchy()) return;
-    // A nested canvas draws itself.
-    if (!root && object.GetComponent<Canvas>()) return;
-    for (const auto& graphic : object.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled()) graphic->DrawGraphic(renderer, canvas);
+// Lays out `object` (whose parent's rectangle is `parent`) and its subtree into `out`.
+void LayOutTree(SceneObject& object, const UiRect& parent, bool root,
+                std::vector<Canvas::LaidOut>& out) {
+    if (!object.ActiveSelf()) return;
+    RectTransform* rectTransform = nullptr;
+    std::size_t firstGraphic = out.size();
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component* c = object.GetComponentAt(i).Get();
+        if (!c) continue;
+        if (!root && dynamic_cast<Canvas*>(c)) {
+            // A nested canvas draws itself.
+            out.resize(firstGraphic);
+            return;
+        }
+        if (!rectTransform) rectTransform = dynamic_cast<RectTransform*>(c);
+        if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && graphic->Enabled()) {
+            out.push_back({Ref<Graphic>(graphic), {}});
+        }
     }
+    const UiRect rect = root || !rectTransform ? parent : rectTransform->LayoutIn(parent);
+    for (std::size_t i = firstGraphic; i < out.size(); ++i) out[i].rect = rect;
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        DrawTree(*object.GetChild(i), renderer, canvas, false);
+        LayOutTree(*object.GetChild(i), rect, false, out);
     }
 }
 
@@ -80,8 +95,27 @@ RectF Canvas::ToPixels(const UiRect& rect) const {
     return {topLeft.x, topLeft.y, rect.width * scale, rect.height * scale};
 }
 
+void Canvas::LayOut() {
+    layout_.clear();
+    if (Object().ActiveInHierarchy()) LayOutTree(Object(), Area(), true, layout_);
+    layoutFrame_ = Time::frameCount();
+    layoutScreen_ = Object().Host().ScreenSize();
+    layoutDrawn_ = false;
+}
+
+const std::vector<Canvas::LaidOut>& Canvas::Layout() {
+    const std::int64_t age = Time::frameCount() - layoutFrame_;
+    const bool fresh = age == 0 || (layoutDrawn_ && age == 1);
+    if (!fresh || layoutScreen_ != Object().Host().ScreenSize()) LayOut();
+    return layout_;
+}
+
 void Canvas::Draw(Renderer& renderer) {
-    DrawTree(Object(), renderer, *this, true);
+    LayOut();
+    layoutDrawn_ = true;
+    for (const auto& entry : layout_) {
+        if (Graphic* g = entry.graphic.Get()) g->DrawGraphic(renderer, *this, entry.rect);
+    }
 }
 
 std::vector<Canvas*> Canvas::DrawOrder() {

@@ -15,6 +15,7 @@
 // the height, values between blend the two in logarithmic space.
 
 #include <cstdint>
+#include <vector>
 
 #include "Host/Graphics/Renderer.h"
 #include "Host/Math/Math.h"
@@ -22,6 +23,8 @@
 #include "Host/Ui/RectTransform.h"
 
 namespace Host::Ui {
+
+class Graphic;
 
 class CanvasScaler : public Component {
 public:
@@ -58,6 +61,14 @@ public:
     // Draws the canvas's graphics onto `renderer`; the draw system's screen pass calls it.
     void Draw(Renderer& renderer);
 
+    struct LaidOut {
+        Ref<Graphic> graphic;
+        UiRect rect;
+    };
+    // The active graphics of the canvas's tree in drawing order, with their rectangles: from this
+    // or the previous frame's draw, or laid out now.
+    const std::vector<LaidOut>& Layout();
+
     // Active and enabled canvases by sortingOrder (creation order among equals).
     static std::vector<Canvas*> DrawOrder();
 
@@ -65,7 +76,13 @@ public:
     void OnDeactivate() override;
 
 private:
+    void LayOut();
+
     std::uint64_t pass_ = 0;  // the draw system's screen pass, while active
+    std::vector<LaidOut> layout_;
+    std::int64_t layoutFrame_ = -2;  // the frame count when layout_ was made
+    bool layoutDrawn_ = false;       // made by a draw
+    Vector2Int layoutScreen_{-1, -1};
 };
 
 // Registers Host.Canvas and Host.CanvasScaler.

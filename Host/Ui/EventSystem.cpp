@@ -13,24 +13,6 @@ namespace {
 
 EventSystem* gCurrent = nullptr;
 
-// The topmost raycast target of `object`'s tree under `point` (its canvas's interface space):
-// later children are drawn over earlier ones, so they are tested first.
-Ref<SceneObject> HitInTree(SceneObject& object, Vector2 point, bool root) {
-    if (!object.ActiveInHierarchy()) return nullptr;
-    if (!root && object.GetComponent<Canvas>()) return nullptr;
-    for (std::size_t i = object.ChildCount(); i-- > 0;) {
-        if (auto hit = HitInTree(*object.GetChild(i), point, false)) return hit;
-    }
-    const auto graphics = object.GetComponents<Graphic>();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        const auto& g = *it;
-        if (g->raycastTarget && g->IsActiveAndEnabled() && g->Rect().Contains(point)) {
-            return g->GameObject();
-        }
-    }
-    return nullptr;
-}
-
 template <class Handler, class Call>
 Component* Send(SceneHost& host, const Ref<SceneObject>& object, Call&& call) {
     Handler* handler = EventSystem::FindHandler<Handler>(object);
@@ -68,7 +50,13 @@ Ref<SceneObject> EventSystem::HitTest(Vector2 screen) const {
     const auto canvases = Canvas::DrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
-        if (auto hit = HitInTree(canvas->Object(), canvas->FromScreen(screen), true)) return hit;
+        const Vector2 point = canvas->FromScreen(screen);
+        const auto& layout = canvas->Layout();
+        for (auto e = layout.rbegin(); e != layout.rend(); ++e) {
+            if (!e->rect.Contains(point)) continue;
+            Graphic* g = e->graphic.Get();
+            if (g && g->raycastTarget && g->IsActiveAndEnabled()) return g->GameObject();
+        }
     }
     if (worldHitTest_) return worldHitTest_(screen);
     return nullptr;

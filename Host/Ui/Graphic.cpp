@@ -43,10 +43,10 @@ Color Graphic::DrawColor() const {
             color.a * canvasAlpha_};
 }
 
-void Image::DrawGraphic(Renderer& renderer, const Canvas& canvas) {
+void Image::DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& rect) {
     const Color c = DrawColor();
     if (c.a <= 0) return;
-    const RectF pixels = canvas.ToPixels(Rect());
+    const RectF pixels = canvas.ToPixels(rect);
     if (const Texture* texture = picture_.Get(renderer)) {
         renderer.DrawTexture(*texture, pixels, c);
         return;

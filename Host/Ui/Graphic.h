@@ -46,8 +46,8 @@ public:
     // The colour it draws with: its colour times the canvas renderer colour.
     Color DrawColor() const;
 
-    // Draws the graphic for `canvas`.
-    virtual void DrawGraphic(Renderer& renderer, const Canvas& canvas) = 0;
+    // Draws the graphic for `canvas` in `rect`, its laid-out rectangle.
+    virtual void DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& rect) = 0;
 
     void OnFrame() override;
 
@@ -71,7 +71,7 @@ public:
     const TextureCache& Picture() const noexcept { return picture_; }
     void SetPicture(Host::Image picture) { picture_.SetPicture(std::move(picture)); }
 
-    void DrawGraphic(Renderer& renderer, const Canvas& canvas) override;
+    void DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& rect) override;
 
 private:
     TextureCache picture_;
