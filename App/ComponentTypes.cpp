@@ -2,13 +2,17 @@
 
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
+#include "Host/Animation/Animator.h"
 #include "Host/Graphics/Camera.h"
+#include "Host/Physics2D/Collider2D.h"
 #include "Scripts/App/AppRegistration.h"
 
 namespace AppMain {
 
 void RegisterComponentTypes() {
     Host::RegisterCameraType();
+    Host::RegisterAnimationTypes();
+    Host::RegisterShape2DTypes();
     Brenn::Commons::Transitions::RegisterComponentTypes();
     Brenn::Frameworks::RegisterComponentTypes();
     RegisterAppComponentType();
