@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,11 +10,15 @@
 #include "Host/Animation/Animator.h"
 #include "Host/Graphics/Alpha.h"
 #include "Host/Graphics/Drawable.h"
-#include "Host/Graphics/ImageCodec.h"
+#include "Host/Graphics/Tests/PixelChecks.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneObject.h"
 
 namespace AnimationTests {
+
+using Host::Testing::KeepScreenshot;
+using Host::Testing::Near;
+using Host::Testing::WriteFile;
 
 // A filled square of `size` world units (times the object's scale) centred on its object, in
 // `color` with its alpha.
@@ -70,35 +72,6 @@ inline void RegisterTestTypes() {
         .Field("glow", &Blinker::glow);
     Host::AnimatableFields::Register("Tests.Blinker", &Blinker::level, "level");
     Host::AnimatableFields::Register("Tests.Blinker", &Blinker::glow, "glow");
-}
-
-inline void WriteFile(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// Writes `shot` as <name>.png into the working folder when the running test has failed (for the
-// reader), and into $BLOCKFALL_SHOTS_DIR when that is set. Without an installed image codec it
-// writes <name>.ppm (binary PPM, without the alpha channel).
-inline void KeepScreenshot(const Host::Image& shot, const std::string& name) {
-    const char* dir = std::getenv("BLOCKFALL_SHOTS_DIR");
-    if (!::testing::Test::HasFailure() && !dir) return;
-    const std::string base = (dir ? std::string(dir) : std::string(".")) + "/" + name;
-    if (Host::HasImageCodec()) {
-        WriteFile(base + ".png", Host::CurrentImageCodec().EncodePng(shot));
-        return;
-    }
-    std::string ppm = "P6\n" + std::to_string(shot.size.x) + " " + std::to_string(shot.size.y) +
-                      "\n255\n";
-    for (const auto& p : shot.pixels) ppm += {static_cast<char>(p.r), static_cast<char>(p.g),
-                                              static_cast<char>(p.b)};
-    WriteFile(base + ".ppm", ppm);
-}
-
-// Whether a pixel is close to `expected` (each channel within `tolerance` of 255).
-inline bool Near(Host::Image::Pixel p, Host::Image::Pixel expected, int tolerance = 3) {
-    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
-    return close(p.r, expected.r) && close(p.g, expected.g) && close(p.b, expected.b);
 }
 
 }  // namespace AnimationTests

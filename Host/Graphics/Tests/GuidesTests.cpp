@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Host/Animation/Tests/AnimationTestSupport.h"
+#include "Host/Graphics/Camera.h"
+#include "Host/Graphics/Tests/PixelChecks.h"
 #include "Host/Graphics/Guides.h"
 #include "Host/Physics2D/Collider2D.h"
 #include "Host/Testing/HeadlessScene.h"
@@ -43,10 +44,11 @@ private:
     }
 };
 
-class GuidesTest : public ::testing::Test {
+// Portrait and landscape screens: the camera keeps its size 5, so a unit is height / 10 pixels.
+class GuidesTest : public ::testing::TestWithParam<Host::Vector2Int> {
 protected:
     GuidesTest() {
-        AnimationTests::RegisterTestTypes();
+        Host::RegisterCameraType();
         Host::RegisterShape2DTypes();
         Host::ComponentRegistry::Instance().Register<GuideMarker>("Tests.GuideMarker");
         scene.host.LoadSceneNow("Guides");
@@ -59,54 +61,60 @@ protected:
         if (y1 < 0) y1 = shot.size.y;
         int n = 0;
         for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) n += AnimationTests::Near(shot.At(x, y), want, 8) ? 1 : 0;
+            for (int x = x0; x < x1; ++x) n += Host::Testing::Near(shot.At(x, y), want, 8) ? 1 : 0;
         }
         return n;
     }
-    // Whether a pixel within two of the world point (x, y) shows `color`: size 5 on 1080 x 1920,
-    // 192 pixels a unit; one-pixel lines may land either side of a pixel edge.
+    // Whether a pixel within two of the world point (x, y) shows `color`; one-pixel lines may land
+    // either side of a pixel edge.
     static bool Shows(const Image& shot, float x, float y, Color color) {
-        const int px = static_cast<int>(540 + x * 192);
-        const int py = static_cast<int>(960 - y * 192);
+        const float unit = static_cast<float>(shot.size.y) / 10;
+        const int px = static_cast<int>(static_cast<float>(shot.size.x) / 2 + x * unit);
+        const int py = static_cast<int>(static_cast<float>(shot.size.y) / 2 - y * unit);
         for (int dy = -2; dy <= 2; ++dy) {
             for (int dx = -2; dx <= 2; ++dx) {
-                if (AnimationTests::Near(shot.At(px + dx, py + dy), Host::ToPixel(color), 8))
+                if (Host::Testing::Near(shot.At(px + dx, py + dy), Host::ToPixel(color), 8))
                     return true;
             }
         }
         return false;
     }
 
-    Host::Testing::HeadlessScene scene{HOST_TEST_ANIMATION_SCENES_DIR, {1080, 1920}};
+    std::string Name(const char* what) const {
+        return std::string(what) + "-" + std::to_string(GetParam().x) + "x" +
+               std::to_string(GetParam().y);
+    }
+
+    Host::Testing::HeadlessScene scene{HOST_TEST_ANIMATION_SCENES_DIR, GetParam()};
 };
 
-TEST_F(GuidesTest, NothingIsDrawnWithTheOverlayOff) {
+TEST_P(GuidesTest, NothingIsDrawnWithTheOverlayOff) {
     scene.Step(1);
     const Image shot = scene.Screenshot();
-    AnimationTests::KeepScreenshot(shot, "guides-off");
+    Host::Testing::KeepScreenshot(shot, Name("guides-off"));
     EXPECT_EQ(Count(shot, kMagenta), 0);
     EXPECT_EQ(Count(shot, kCyan), 0);
     EXPECT_EQ(Count(shot, Guides::kShapeGuideColor), 0);
     EXPECT_FALSE(Host::FindFirstActive<GuideMarker>()->drawingInGuides);
 }
 
-TEST_F(GuidesTest, WithTheOverlayOnGuidesAndShapeOutlinesShowWhereTheWorldPutsThem) {
+TEST_P(GuidesTest, WithTheOverlayOnGuidesAndShapeOutlinesShowWhereTheWorldPutsThem) {
     scene.draw.SetGuidesVisible(true);
     scene.Step(1);
     const Image shot = scene.Screenshot();
-    AnimationTests::KeepScreenshot(shot, "guides-on");
+    Host::Testing::KeepScreenshot(shot, Name("guides-on"));
     const auto marker = Host::FindFirstActive<GuideMarker>();
     EXPECT_TRUE(marker->drawingInGuides);
     EXPECT_FALSE(marker->drawingElsewhere) << "guides draw only in the guides step";
     EXPECT_FALSE(Guides::Drawing());
 
-    // The marker's cube: a square of 192 pixels around (1, 2); its line runs right from there.
+    // The marker's cube: a square of one unit around (1, 2); its line runs right from there.
     EXPECT_TRUE(Shows(shot, 0.5f, 2.25f, kMagenta)) << "left edge";
     EXPECT_TRUE(Shows(shot, 1.25f, 1.5f, kMagenta)) << "bottom edge";
     EXPECT_FALSE(Shows(shot, 1.25f, 2.25f, kMagenta)) << "a wire, not filled";
     EXPECT_TRUE(Shows(shot, 2.5f, 2, kCyan));
     // Calls outside the guides step left the lower right quarter empty.
-    EXPECT_EQ(Count(shot, kMagenta, 540, 1440), 0);
+    EXPECT_EQ(Count(shot, kMagenta, shot.size.x / 2, shot.size.y * 3 / 4), 0);
 
     // Box 2 x 1 at (-1, -2): its top edge at y -1.5 and right edge at x 0.
     const Color green = Guides::kShapeGuideColor;
@@ -126,5 +134,8 @@ TEST_F(GuidesTest, WithTheOverlayOnGuidesAndShapeOutlinesShowWhereTheWorldPutsTh
     scene.Step(1);
     EXPECT_EQ(Count(scene.Screenshot(), Guides::kShapeGuideColor), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuidesTest,
+                         ::testing::Values(Host::Vector2Int{1080, 1920}, Host::Vector2Int{1920, 1080}));
 
 }  // namespace
