@@ -33,13 +33,12 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "animatable fields belong to components");
         static_assert(std::is_arithmetic_v<M>, "only numeric fields are animatable");
         Add(std::move(typeName), std::move(fieldName),
-            AnimatableField{std::type_index(typeid(T)),
-                            [member](Component& c, float v) {
-                                static_cast<T&>(c).*member = Convert<M>(v);
-                            },
-                            [member](const Component& c) {
-                                return static_cast<float>(static_cast<const T&>(c).*member);
-                            }});
+            AnimatableField{
+                std::type_index(typeid(T)),
+                [member](Component& c, float v) { static_cast<T&>(c).*member = Convert<M>(v); },
+                [member](const Component& c) {
+                    return static_cast<float>(static_cast<const T&>(c).*member);
+                }});
     }
 
     // The registered field, or null.
@@ -52,8 +51,9 @@ private:
         if constexpr (std::is_same_v<M, bool>) {
             return v >= 0.5f;
         } else if constexpr (std::is_integral_v<M>) {
-            return static_cast<M>(RoundToInteger(v, static_cast<double>(std::numeric_limits<M>::min()),
-                                                 static_cast<double>(std::numeric_limits<M>::max())));
+            return static_cast<M>(
+                RoundToInteger(v, static_cast<double>(std::numeric_limits<M>::min()),
+                               static_cast<double>(std::numeric_limits<M>::max())));
         } else {
             return static_cast<M>(v);
         }

@@ -1,9 +1,10 @@
 #include "Host/Animation/AnimationCurve.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <fmt/format.h>
 
 #include "Host/Core/Errors.h"
 #include "Host/Scene/FieldValue.h"
@@ -89,8 +90,8 @@ constexpr const char* kForms =
     "expected {\"linear\": [[t0, v0], [t1, v1]]}, {\"constant\": v} or {\"keys\": [...]}";
 
 float ReadNumber(const json& value, FieldReader& reader, const char* what) {
-    if (!value.is_number()) reader.Fail(fmt::format("{0}: expected a number, got {1}", what,
-                                                    detail::KindOf(value)));
+    if (!value.is_number())
+        reader.Fail(fmt::format("{0}: expected a number, got {1}", what, detail::KindOf(value)));
     const double d = value.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         reader.Fail(fmt::format("{0}: {1} is out of range", what, value.dump()));
@@ -127,13 +128,15 @@ AnimationCurve ReadKeys(const json& keys, FieldReader& reader) {
         Keyframe key;
         key.time = ReadNumber(k["time"], reader, what.c_str());
         key.value = ReadNumber(k["value"], reader, what.c_str());
-        if (k.contains("inTangent")) key.inTangent = ReadNumber(k["inTangent"], reader, what.c_str());
+        if (k.contains("inTangent"))
+            key.inTangent = ReadNumber(k["inTangent"], reader, what.c_str());
         if (k.contains("outTangent"))
             key.outTangent = ReadNumber(k["outTangent"], reader, what.c_str());
         if (!read.empty() && !(read.back().time < key.time)) {
-            reader.Fail(fmt::format("{0}: time {1} does not follow {2} (keys go in strictly "
-                                    "increasing time)",
-                                    what, key.time, read.back().time));
+            reader.Fail(
+                fmt::format("{0}: time {1} does not follow {2} (keys go in strictly "
+                            "increasing time)",
+                            what, key.time, read.back().time));
         }
         read.push_back(key);
     }

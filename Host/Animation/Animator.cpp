@@ -1,9 +1,10 @@
 #include "Host/Animation/Animator.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "Host/Animation/AnimatableFields.h"
 #include "Host/Core/Errors.h"
@@ -27,7 +28,8 @@ struct AnimatorWorld {
     void Add(Animator& player) {
         if (players.empty()) {
             loop = Loop::Current();
-            assert(loop && "A Host::Animator is advanced by the running Host::Loop: create one first");
+            assert(loop &&
+                   "A Host::Animator is advanced by the running Host::Loop: create one first");
             handler = loop->AddHandler(LoopPhase::Update, [this] { PassAll(); });
         }
         players.push_back(&player);
@@ -165,16 +167,16 @@ bool Animator::HasState(int layer, std::uint32_t stateNameHash) const {
 }
 
 void Animator::Play(std::uint32_t stateNameHash, int layer, float normalizedTime) {
-    if (layer != -1 && (layer < 0 || layer >= LayerCount()))
-        throw ArgumentOutOfRangeError("layer");
+    if (layer != -1 && (layer < 0 || layer >= LayerCount())) throw ArgumentOutOfRangeError("layer");
     const auto& controller = controller_.controller;
-    const int target = !controller ? -1 : layer == -1 ? controller->FindLayerWith(stateNameHash) : layer;
+    const int target = !controller   ? -1
+                       : layer == -1 ? controller->FindLayerWith(stateNameHash)
+                                     : layer;
     const int state = controller && target >= 0 ? controller->FindState(target, stateNameHash) : -1;
     if (state < 0) {
-        HostLog::Warning(fmt::format("Animator on '{0}': no state with hash {1} in {2}", Name(),
-                                     stateNameHash,
-                                     layer == -1 ? std::string("any layer")
-                                                 : fmt::format("layer {0}", layer)));
+        HostLog::Warning(
+            fmt::format("Animator on '{0}': no state with hash {1} in {2}", Name(), stateNameHash,
+                        layer == -1 ? std::string("any layer") : fmt::format("layer {0}", layer)));
         return;
     }
     SyncLayers();
@@ -183,9 +185,8 @@ void Animator::Play(std::uint32_t stateNameHash, int layer, float normalizedTime
                                  .states[static_cast<std::size_t>(state)];
     const bool keep = normalizedTime == kKeepTime && play.state == state;
     if (!keep) {
-        const float start = normalizedTime == kKeepTime || std::isnan(normalizedTime)
-                                ? 0.0f
-                                : normalizedTime;
+        const float start =
+            normalizedTime == kKeepTime || std::isnan(normalizedTime) ? 0.0f : normalizedTime;
         play.state = state;
         play.time = start * s.clip->length;
         play.entered = true;

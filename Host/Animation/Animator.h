@@ -35,8 +35,8 @@ namespace Host {
 // The current state of one layer.
 struct AnimatorStateInfo {
     std::uint32_t shortNameHash = 0;  // 0 when the layer has no state
-    float normalizedTime = 0;          // state time / clip length
-    float length = 0;                  // the clip's length in seconds
+    float normalizedTime = 0;         // state time / clip length
+    float length = 0;                 // the clip's length in seconds
     float speed = 1;
     bool loop = false;
 
@@ -101,7 +101,7 @@ private:
     friend struct AnimatorWorld;
     struct LayerPlay {
         int state = -1;
-        float time = 0;      // seconds into the state (unwrapped for a loop)
+        float time = 0;       // seconds into the state (unwrapped for a loop)
         bool entered = true;  // entered since the last pass: applied without advancing
     };
 

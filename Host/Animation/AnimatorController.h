@@ -52,9 +52,9 @@ struct AnimationClip {
 
 struct AnimatorState {
     std::string name;
-    std::uint32_t nameHash = 0;  // Animator::StringToHash(name)
+    std::uint32_t nameHash = 0;                 // Animator::StringToHash(name)
     std::shared_ptr<const AnimationClip> clip;  // never null (an empty clip for a state without)
-    float speed = 1;  // clip seconds per second of game time
+    float speed = 1;                            // clip seconds per second of game time
     bool loop = true;
 };
 

@@ -12,8 +12,9 @@
 // plays nothing. The field "controller" of Host.Animator holds such an object, or the path of a
 // file holding one relative to the asset folder; files are read once and their controller shared.
 
-#include <filesystem>
 #include <fmt/format.h>
+
+#include <filesystem>
 #include <map>
 #include <unordered_set>
 
@@ -85,8 +86,8 @@ ClipCurve ReadCurve(const json& v, const Where& where) {
     if (v.contains("path")) curve.path = ReadString(v, "path", where);
     if (curve.path.starts_with('/') || curve.path.ends_with('/') ||
         curve.path.find("//") != std::string::npos)
-        where.Fail(fmt::format("bad target path '{0}' (names of children joined by '/')",
-                               curve.path));
+        where.Fail(
+            fmt::format("bad target path '{0}' (names of children joined by '/')", curve.path));
     const std::string property = ReadString(v, "property", where);
     if (v.contains("component")) {
         curve.component = ReadString(v, "component", where);
@@ -99,9 +100,10 @@ ClipCurve ReadCurve(const json& v, const Where& where) {
         const auto* known = std::find_if(std::begin(kProperties), std::end(kProperties),
                                          [&](const PropertyName& p) { return property == p.name; });
         if (known == std::end(kProperties))
-            where.Fail(fmt::format("unknown property '{0}' (position.x/y/z, scale.x/y/z, alpha, "
-                                   "or a registered field with \"component\")",
-                                   property));
+            where.Fail(
+                fmt::format("unknown property '{0}' (position.x/y/z, scale.x/y/z, alpha, "
+                            "or a registered field with \"component\")",
+                            property));
         curve.property = known->property;
     }
     if (!v.contains("curve")) where.Fail("needs a \"curve\"");
@@ -116,7 +118,8 @@ std::shared_ptr<const AnimationClip> ReadClip(const json& v, std::string name, c
     if (v.contains("curves")) {
         if (!v["curves"].is_array()) where.Fail("\"curves\" must be an array");
         for (std::size_t i = 0; i < v["curves"].size(); ++i) {
-            clip->curves.push_back(ReadCurve(v["curves"][i], where.At(fmt::format("curve {0}", i))));
+            clip->curves.push_back(
+                ReadCurve(v["curves"][i], where.At(fmt::format("curve {0}", i))));
         }
     }
     float last = 0;
@@ -159,9 +162,11 @@ std::shared_ptr<const AnimatorController> ReadController(const json& v, const Wh
             state.name = ReadString(sv, "name", sw);
             state.nameHash = StateNameHash(state.name);
             if (state.nameHash == 0)
-                sw.Fail(fmt::format("the name '{0}' hashes to 0, which names no state", state.name));
+                sw.Fail(
+                    fmt::format("the name '{0}' hashes to 0, which names no state", state.name));
             if (!hashes.insert(state.nameHash).second)
-                sw.Fail(fmt::format("a second state named '{0}' (or of the same hash)", state.name));
+                sw.Fail(
+                    fmt::format("a second state named '{0}' (or of the same hash)", state.name));
             state.speed = ReadFloat(sv, "speed", 1, sw);
             if (sv.contains("loop")) {
                 if (!sv["loop"].is_boolean()) sw.Fail("\"loop\" must be true or false");
@@ -203,8 +208,8 @@ std::shared_ptr<const AnimatorController> ReadControllerFile(const std::string& 
                                                              FieldReader& reader) {
     const std::filesystem::path path(relative);
     if (relative.empty() || path.is_absolute() || path.has_root_name())
-        reader.Fail(fmt::format("controller file '{0}' must be relative to the asset folder",
-                                relative));
+        reader.Fail(
+            fmt::format("controller file '{0}' must be relative to the asset folder", relative));
     for (const auto& part : path) {
         if (part == "..")
             reader.Fail(fmt::format("controller file '{0}' leaves the asset folder", relative));
@@ -249,7 +254,8 @@ void CheckTargets(const AnimatorController& controller, SceneObject& root, Field
                                             where, target->Name()));
                 }
                 if (curve.property == AnimatedProperty::Field) {
-                    const AnimatableField* field = AnimatableFields::Find(curve.component, curve.field);
+                    const AnimatableField* field =
+                        AnimatableFields::Find(curve.component, curve.field);
                     if (std::none_of(components.begin(), components.end(), [&](const auto& c) {
                             return std::type_index(typeid(*c.Get())) == field->type;
                         })) {
@@ -273,8 +279,8 @@ void FieldCodec<Animator::ControllerField>::Read(Animator::ControllerField& out,
         return;
     }
     if (v.is_string()) {
-        controller = ReadControllerFile(v.get<std::string>(), out.owner->Object().Host().AssetsDir(),
-                                        reader);
+        controller = ReadControllerFile(v.get<std::string>(),
+                                        out.owner->Object().Host().AssetsDir(), reader);
     } else if (v.is_object()) {
         controller = ReadController(v, Where{reader, ""});
     } else {
@@ -283,12 +289,14 @@ void FieldCodec<Animator::ControllerField>::Read(Animator::ControllerField& out,
     }
     out.owner->SetRuntimeAnimatorController(controller);
     Animator* owner = out.owner;
-    reader.Defer([owner, controller](FieldReader& r) { CheckTargets(*controller, owner->Object(), r); });
+    reader.Defer(
+        [owner, controller](FieldReader& r) { CheckTargets(*controller, owner->Object(), r); });
 }
 
 void Animator::RegisterType() {
-    ComponentRegistry::Instance().Register<Animator>("Host.Animator").Field("controller",
-                                                                            &Animator::controller_);
+    ComponentRegistry::Instance()
+        .Register<Animator>("Host.Animator")
+        .Field("controller", &Animator::controller_);
 }
 
 }  // namespace Host

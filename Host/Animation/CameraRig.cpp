@@ -1,8 +1,9 @@
 #include "Host/Animation/CameraRig.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cassert>
-#include <fmt/format.h>
 #include <vector>
 
 #include "Host/Frame/Clock.h"
@@ -25,7 +26,8 @@ struct RigWorld {
     void Add(RigCamera& rig) {
         if (rigs.empty()) {
             loop = Loop::Current();
-            assert(loop && "A Host::RigCamera is updated by the running Host::Loop: create one first");
+            assert(loop &&
+                   "A Host::RigCamera is updated by the running Host::Loop: create one first");
             handler = loop->AddHandler(LoopPhase::Late, [this] { UpdateAll(); });
         }
         rigs.push_back(&rig);

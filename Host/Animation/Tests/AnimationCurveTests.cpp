@@ -101,8 +101,9 @@ public:
 class CurveFieldTest : public ::testing::Test {
 protected:
     CurveFieldTest() {
-        Host::ComponentRegistry::Instance().Register<Curved>("Tests.Curved").Field("curve",
-                                                                                   &Curved::curve);
+        Host::ComponentRegistry::Instance()
+            .Register<Curved>("Tests.Curved")
+            .Field("curve", &Curved::curve);
     }
     // Loads a scene whose Tests.Curved component on "Holder" sets its curve to `curve`.
     Host::Ref<Curved> Load(const std::string& curve) {

@@ -34,13 +34,12 @@ public:
         const Host::Vector3 p = Object().Position();
         const Host::Vector3 s = Object().LossyScale();
         const Host::Vector2 extent{size * s.x, size * s.y};
-        const Host::RectF r = context.view.WorldRectToPixels(
-            {p.x - extent.x / 2, p.y - extent.y / 2}, extent);
-        context.renderer.FillRect({static_cast<int>(std::lround(r.x)),
-                                   static_cast<int>(std::lround(r.y)),
-                                   static_cast<int>(std::lround(r.width)),
-                                   static_cast<int>(std::lround(r.height))},
-                                  color);
+        const Host::RectF r =
+            context.view.WorldRectToPixels({p.x - extent.x / 2, p.y - extent.y / 2}, extent);
+        context.renderer.FillRect(
+            {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+             static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))},
+            color);
     }
 };
 

@@ -1,8 +1,8 @@
 // The animation player: states played by hash move and fade what is drawn, layers and start
 // times, the frame order, shared controllers, and the load errors of controllers and clips.
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "Host/Animation/Animator.h"
 #include "Host/Animation/Tests/AnimationTestSupport.h"
@@ -53,14 +53,14 @@ protected:
     }
     static Image::Pixel At(const Image& shot, Host::Vector2 world) {
         // Camera at the origin with size 5 on 1080 x 1920: 192 pixels a unit.
-        return shot.At(static_cast<int>(540 + world.x * 192), static_cast<int>(960 - world.y * 192));
+        return shot.At(static_cast<int>(540 + world.x * 192),
+                       static_cast<int>(960 - world.y * 192));
     }
 
     Host::Testing::HeadlessScene scene{HOST_TEST_ANIMATION_SCENES_DIR, {1080, 1920}};
     Ref<SceneObject> mover;
     Ref<Animator> player;
 };
-
 
 TEST_F(AnimatorTest, AStatePlayedByHashMovesTheDrawnObjectFrameByFrame) {
     scene.Step(1, kFrame);
@@ -69,7 +69,8 @@ TEST_F(AnimatorTest, AStatePlayedByHashMovesTheDrawnObjectFrameByFrame) {
     EXPECT_TRUE(Near(At(before, {0, 0}), {255, 0, 0, 255}));
 
     player->Play(Animator::StringToHash("Slide"));
-    EXPECT_EQ(Track(mover, 6), (Positions{{0, 0}, {0.5f, -0.5f}, {1, -1}, {1.5f, -1.5f}, {2, -2}, {2, -2}}))
+    EXPECT_EQ(Track(mover, 6),
+              (Positions{{0, 0}, {0.5f, -0.5f}, {1, -1}, {1.5f, -1.5f}, {2, -2}, {2, -2}}))
         << "applied from time 0 at the first pass, then a quarter clip per frame; no loop holds "
            "the end";
     const auto state = player->CurrentState(0);

@@ -1,10 +1,9 @@
 // The camera rig: stages 0 to 3 in order every frame with one state passed along, and what stage
 // 3 leaves is what the camera draws with.
 
-#include <gtest/gtest.h>
-#include <gmock/gmock.h>
-
 #include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "Host/Animation/CameraRig.h"
 #include "Host/Animation/Tests/AnimationTestSupport.h"
@@ -32,8 +31,8 @@ public:
     float finalSize = 0;
 
     void OnRigStage(RigStageContext& context) override {
-        Calls().push_back(fmt::format("{0}{1}:{2}", tag, context.stage,
-                                      context.state.lens.orthographicSize));
+        Calls().push_back(
+            fmt::format("{0}{1}:{2}", tag, context.stage, context.state.lens.orthographicSize));
         if (context.stage == 1 && tag == "A") context.state.lens.orthographicSize *= 2;
         if (context.stage == Host::kFinalRigStage && finalSize > 0)
             context.state.lens.orthographicSize = finalSize;
@@ -63,8 +62,8 @@ protected:
 
 TEST_F(CameraRigTest, CallsStagesZeroToThreeInOrderEveryFrame) {
     scene.Step(1, 0.125);
-    EXPECT_THAT(Calls(), ElementsAre("A0:5", "B0:5", "A1:5", "B1:10", "A2:10", "B2:10", "A3:10",
-                                     "B3:10"))
+    EXPECT_THAT(Calls(),
+                ElementsAre("A0:5", "B0:5", "A1:5", "B1:10", "A2:10", "B2:10", "A3:10", "B3:10"))
         << "each stage calls every extension in component order, with the state the last left";
     const auto a = camera->GetComponent<StageJournal>();
     EXPECT_FLOAT_EQ(a->lastDelta, 0.125f);
@@ -73,8 +72,8 @@ TEST_F(CameraRigTest, CallsStagesZeroToThreeInOrderEveryFrame) {
 
     Calls().clear();
     scene.Step(1, 0.125);
-    EXPECT_THAT(Calls(), ElementsAre("A0:2.5", "B0:2.5", "A1:2.5", "B1:5", "A2:5", "B2:5", "A3:5",
-                                     "B3:5"))
+    EXPECT_THAT(Calls(),
+                ElementsAre("A0:2.5", "B0:2.5", "A1:2.5", "B1:5", "A2:5", "B2:5", "A3:5", "B3:5"))
         << "the next frame starts from the camera as the last one left it";
 }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Host/Graphics/Camera.h"
-#include "Host/Graphics/Tests/PixelChecks.h"
 #include "Host/Graphics/Guides.h"
+#include "Host/Graphics/Tests/PixelChecks.h"
 #include "Host/Physics2D/Collider2D.h"
 #include "Host/Testing/HeadlessScene.h"
 
@@ -136,6 +136,7 @@ TEST_P(GuidesTest, WithTheOverlayOnGuidesAndShapeOutlinesShowWhereTheWorldPutsTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuidesTest,
-                         ::testing::Values(Host::Vector2Int{1080, 1920}, Host::Vector2Int{1920, 1080}));
+                         ::testing::Values(Host::Vector2Int{1080, 1920},
+                                           Host::Vector2Int{1920, 1080}));
 
 }  // namespace

@@ -30,10 +30,10 @@ inline void KeepScreenshot(const Image& shot, const std::string& name) {
         WriteFile(base + ".png", CurrentImageCodec().EncodePng(shot));
         return;
     }
-    std::string ppm = "P6\n" + std::to_string(shot.size.x) + " " + std::to_string(shot.size.y) +
-                      "\n255\n";
-    for (const auto& p : shot.pixels) ppm += {static_cast<char>(p.r), static_cast<char>(p.g),
-                                              static_cast<char>(p.b)};
+    std::string ppm =
+        "P6\n" + std::to_string(shot.size.x) + " " + std::to_string(shot.size.y) + "\n255\n";
+    for (const auto& p : shot.pixels)
+        ppm += {static_cast<char>(p.r), static_cast<char>(p.g), static_cast<char>(p.b)};
     WriteFile(base + ".ppm", ppm);
 }
 

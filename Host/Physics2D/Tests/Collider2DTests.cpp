@@ -48,11 +48,13 @@ private:
 };
 
 TEST_F(Collider2DTest, EachShapeHasItsKindAndTypeName) {
-    const Ref<Collider2D> shapes[] = {Add<BoxCollider2D>("Box", {}), Add<CircleCollider2D>("Circle", {}),
+    const Ref<Collider2D> shapes[] = {Add<BoxCollider2D>("Box", {}),
+                                      Add<CircleCollider2D>("Circle", {}),
                                       Add<PolygonCollider2D>("Polygon", {})};
-    const std::pair<Shape2DKind, const char*> expected[] = {{Shape2DKind::Box, "BoxCollider2D"},
-                                                            {Shape2DKind::Circle, "CircleCollider2D"},
-                                                            {Shape2DKind::Polygon, "PolygonCollider2D"}};
+    const std::pair<Shape2DKind, const char*> expected[] = {
+        {Shape2DKind::Box, "BoxCollider2D"},
+        {Shape2DKind::Circle, "CircleCollider2D"},
+        {Shape2DKind::Polygon, "PolygonCollider2D"}};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(shapes[i]->Kind(), expected[i].first);
         EXPECT_EQ(shapes[i]->ShapeTypeName(), expected[i].second);
