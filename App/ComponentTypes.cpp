@@ -3,8 +3,10 @@
 #include "Commons/Runtime/Components/ComponentTypes.h"
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
+#include "Host/Animation/Animator.h"
 #include "Host/Audio/AudioSource.h"
 #include "Host/Graphics/Camera.h"
+#include "Host/Physics2D/Collider2D.h"
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
 
@@ -13,6 +15,8 @@ namespace AppMain {
 void RegisterComponentTypes() {
     Host::RegisterAudioTypes();
     Host::RegisterCameraType();
+    Host::RegisterAnimationTypes();
+    Host::RegisterShape2DTypes();
     Host::Ui::RegisterUiTypes();
     Brenn::Commons::Components::RegisterComponentTypes();
     Brenn::Commons::Transitions::RegisterComponentTypes();

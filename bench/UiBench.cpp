@@ -47,10 +47,10 @@ void BM_PointerClickOver100Elements(benchmark::State& state) {
     for (auto _ : state) {
         const Host::Vector2 at{static_cast<float>(i % kSide) * 100 + 50,
                                static_cast<float>(i / kSide % kSide) * 100 + 50};
-        program.events.QueuePointer({Host::Ui::PointerInput::Kind::Down, 0,
-                                     Host::Ui::PointerButton::Left, at});
-        program.events.QueuePointer({Host::Ui::PointerInput::Kind::Up, 0,
-                                     Host::Ui::PointerButton::Left, at});
+        program.events.QueuePointer(
+            {Host::Ui::PointerInput::Kind::Down, 0, Host::Ui::PointerButton::Left, at});
+        program.events.QueuePointer(
+            {Host::Ui::PointerInput::Kind::Up, 0, Host::Ui::PointerButton::Left, at});
         program.events.Dispatch();
         ++i;
     }

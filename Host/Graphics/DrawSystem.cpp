@@ -5,6 +5,7 @@
 #include "Host/Core/Errors.h"
 #include "Host/Graphics/Camera.h"
 #include "Host/Graphics/Drawable.h"
+#include "Host/Graphics/Guides.h"
 #include "Host/Scene/SceneHost.h"
 
 namespace Host {
@@ -112,6 +113,7 @@ void DrawSystem::DrawFrame() {
     if (guidesVisible_) {
         SetPass(Pass::Guides);
         host_.Broadcast(&Component::OnDrawGuides);
+        Guides::DrawShapeOutlines();
     }
     frameRenderer_ = nullptr;
     SetPass(Pass::None);

@@ -8,8 +8,9 @@
 //   3. the immediate-mode interface pass: OnDrawGui of the active components, in creation order
 //      (what they draw there, such as labels in the automatic layout, asks FrameRenderer() and
 //      CurrentPass(); a new FrameNumber() starts a new layout);
-//   4. with the guide overlay on: OnDrawGuides of the active components (guides are drawn with
-//      the main camera); off by default, as in the game.
+//   4. with the guide overlay on: OnDrawGuides of the active components, then the outlines of the
+//      active 2D shapes (Host/Graphics/Guides.h; drawn with the main camera); off by default, as
+//      in the game.
 // One draw system at a time, on the main thread; it takes
 // the renderer from its source each frame, so a backend may replace its renderer between frames.
 
