@@ -113,6 +113,14 @@ void DrawSystem::DrawFrame() {
     if (guidesVisible_) {
         SetPass(Pass::Guides);
         host_.Broadcast(&Component::OnDrawGuides);
+        if (selected_ && selected_->ActiveInHierarchy()) {
+            for (std::size_t i = 0; i < selected_->ComponentCount(); ++i) {
+                Component* c = selected_->GetComponentAt(i).Get();
+                if (c && c->IsActiveAndEnabled()) {
+                    host_.Invoke(*c, [c] { c->OnDrawGuidesSelected(); });
+                }
+            }
+        }
         Guides::DrawShapeOutlines();
     }
     frameRenderer_ = nullptr;

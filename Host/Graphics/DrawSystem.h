@@ -8,7 +8,8 @@
 //   3. the immediate-mode interface pass: OnDrawGui of the active components, in creation order
 //      (what they draw there, such as labels in the automatic layout, asks FrameRenderer() and
 //      CurrentPass(); a new FrameNumber() starts a new layout);
-//   4. with the guide overlay on: OnDrawGuides of the active components, then the outlines of the
+//   4. with the guide overlay on: OnDrawGuides of the active components (and OnDrawGuidesSelected
+//      of the selected object's, SetGuidesSelection), then the outlines of the
 //      active 2D shapes (Host/Graphics/Guides.h; drawn with the main camera); off by default, as
 //      in the game.
 // One draw system at a time, on the main thread; it takes
@@ -19,6 +20,7 @@
 
 #include "Host/Frame/Loop.h"
 #include "Host/Graphics/Renderer.h"
+#include "Host/Scene/SceneObject.h"
 
 namespace Host {
 
@@ -42,6 +44,9 @@ public:
 
     bool GuidesVisible() const noexcept { return guidesVisible_; }
     void SetGuidesVisible(bool visible) noexcept { guidesVisible_ = visible; }
+    // The object that counts as selected for the guides: after every OnDrawGuides, its active
+    // components get OnDrawGuidesSelected (null: none, as in the game, which has no editor).
+    void SetGuidesSelection(Ref<SceneObject> selected) { selected_ = std::move(selected); }
 
     // A pass drawn in screen pixels after the world, lowest order first (equal orders in the order
     // added); for the interface canvases.
@@ -73,6 +78,7 @@ private:
     std::vector<ScreenPass> passes_;
     PassId nextPass_ = 1;
     bool guidesVisible_ = false;
+    Ref<SceneObject> selected_;
     Renderer* frameRenderer_ = nullptr;
     Pass pass_ = Pass::None;
     std::uint64_t frameNumber_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Host/Graphics/Camera.h"
+#include "Host/Physics2D/Collider2D.h"
 #include "Host/Scene/SceneHost.h"
 #include "Host/Ui/Canvas.h"
 #include "Host/Ui/Graphic.h"
@@ -60,6 +62,23 @@ Ref<SceneObject> EventSystem::HitTest(Vector2 screen) const {
     }
     if (worldHitTest_) return worldHitTest_(screen);
     return nullptr;
+}
+
+Ref<SceneObject> EventSystem::ShapeUnder(Vector2 screen) {
+    auto camera = Camera::Main();
+    if (!camera) return nullptr;
+    const Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    Collider2D* best = nullptr;
+    float bestZ = 0;
+    for (Collider2D* shape : Collider2D::ActiveShapes()) {
+        if (!shape->OverlapPoint({world.x, world.y})) continue;
+        const float z = shape->Object().Position().z;
+        if (!best || z < bestZ) {
+            best = shape;
+            bestZ = z;
+        }
+    }
+    return best ? best->GameObject() : nullptr;
 }
 
 PointerEventData& EventSystem::StateOf(int pointerId) {

@@ -144,6 +144,8 @@ public:
     // The world's answer when no interface graphic is hit: the topmost object at a screen point.
     using WorldHitTest = std::function<Ref<SceneObject>(Vector2 screen)>;
     void SetWorldHitTest(WorldHitTest test) { worldHitTest_ = std::move(test); }
+    // The default world hit test (see the class comment).
+    static Ref<SceneObject> ShapeUnder(Vector2 screen);
 
     Ref<SceneObject> CurrentSelected() const { return selected_; }
     void SetSelected(const Ref<SceneObject>& selected) { selected_ = selected; }
@@ -164,7 +166,7 @@ private:
     std::vector<PointerEventData> pointers_;
     std::vector<std::optional<MoveDirection>> navigation_;  // nullopt: submit
     Ref<SceneObject> selected_;
-    WorldHitTest worldHitTest_;
+    WorldHitTest worldHitTest_ = &EventSystem::ShapeUnder;
     EventSystem* previous_;
 };
 

@@ -1,5 +1,6 @@
 #include "Commons/Runtime/Anchors/FlexTransform.h"
 
+#include "Host/Graphics/Guides.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -38,9 +39,13 @@ void FlexTransform::OnAppFocus(bool hasFocus) {
     if (hasFocus) UpdateTransform();
 }
 
-void FlexTransform::OnDrawGuides() {}
+void FlexTransform::OnDrawGuides() {
+    Host::Guides::WireCube(Object().Position(), {1, 1, 1}, {1, 0, 1, 1});
+}
 
-void FlexTransform::OnDrawGuidesSelected() {}
+void FlexTransform::OnDrawGuidesSelected() {
+    Host::Guides::WireCube(Object().Position(), {1, 1, 1}, {0, 1, 1, 1});
+}
 
 void FlexTransform::Register() {
     Host::ComponentRegistry::Instance()

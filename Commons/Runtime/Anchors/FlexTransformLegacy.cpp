@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Host/Graphics/Guides.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneObject.h"
 
@@ -96,9 +97,18 @@ void FlexTransformLegacy::OnDeactivate() {
     if (auto parent = ParentFlexTransform()) parent->UpdateChildFlexTransforms();
 }
 
-void FlexTransformLegacy::OnDrawGuides() {}
+Host::Vector3 FlexTransformLegacy::GuideSize() const {
+    const Host::Vector3 scale = Object().LossyScale();
+    return {_sizeFinal.x * scale.x, _sizeFinal.y * scale.y, _sizeFinal.z * scale.z};
+}
 
-void FlexTransformLegacy::OnDrawGuidesSelected() {}
+void FlexTransformLegacy::OnDrawGuides() {
+    Host::Guides::WireCube(Object().Position(), GuideSize(), {1, 0, 1, 1});
+}
+
+void FlexTransformLegacy::OnDrawGuidesSelected() {
+    Host::Guides::WireCube(Object().Position(), GuideSize(), {0, 1, 1, 1});
+}
 
 void FlexTransformLegacy::Register() {
     Host::ComponentRegistry::Instance()

@@ -62,6 +62,8 @@ private:
     Host::Vector2 GetUnitVector() const;
     Host::Vector2 MsToXySize(Host::Vector2 v) const;
     Host::Vector3 MsToXyPosition(Host::Vector3 v) const;
+    // The final size times the world scale, per axis.
+    Host::Vector3 GuideSize() const;
 
     Host::Vector3 _positionFinal{0, 0, 0};
     Host::Vector3 _sizeFinal{0, 0, 0};

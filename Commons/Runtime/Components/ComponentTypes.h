@@ -1,5 +1,6 @@
 #pragma once
-// Registers the scene components of the screen fitting and the interface controls.
+// Registers the scene components of the screen fitting, the interface controls and the drag
+// handler.
 
 namespace Brenn::Commons::Components {
 
