@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
@@ -10,9 +11,11 @@ namespace Host::Backends {
 
 HeadlessBackend::HeadlessBackend(Vector2Int size) {
     Create(size);
+    previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    InstallImageCodec(previousCodec_);
     Release();
 }
 

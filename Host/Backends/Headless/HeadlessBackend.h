@@ -2,12 +2,14 @@
 // The headless backend: no window. Drawing goes through an SDL software renderer onto an
 // in-memory RGBA surface of a chosen size, so screenshots work without a display; the loop runs
 // on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
-// scene host at the next PumpEvents, as a window's would.
+// scene host at the next PumpEvents, as a window's would. While it lives, SDL2_image is the
+// installed image codec (Host/Graphics/ImageCodec.h); the previous one is put back after.
 
 #include <memory>
 #include <optional>
 
 #include "Host/Backends/Backend.h"
+#include "Host/Graphics/ImageCodec.h"
 
 struct SDL_Surface;
 
@@ -47,6 +49,7 @@ private:
     bool sizeChanged_ = false;
     std::optional<bool> focus_;
     bool quit_ = false;
+    const ImageCodec* previousCodec_ = nullptr;
 };
 
 }  // namespace Host::Backends

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Host/Backends/Sdl/SdlFileSystem.h"
+#include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
@@ -46,9 +47,11 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     }
     renderer_ = std::make_unique<SdlRenderer>(renderer);
     previousFileSystem_ = InstallFileSystem(&Files());
+    previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
 }
 
 SdlBackend::~SdlBackend() {
+    InstallImageCodec(previousCodec_);
     InstallFileSystem(previousFileSystem_);
     SDL_DestroyRenderer(renderer_->Native());
     SDL_DestroyWindow(window_);

@@ -5,7 +5,8 @@
 // accelerated renderer with vsync (a software one where there is none), and the event pump for
 // quit, resize and focus (window focus, and the app moving to the background on phones). While it
 // lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the writable
-// folder from SDL_GetPrefPath).
+// folder from SDL_GetPrefPath) and SDL2_image the installed image codec; both are put back as they
+// were after.
 // Does not implement: input devices (the input parts read SDL's events themselves), audio.
 
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
+#include "Host/Graphics/ImageCodec.h"
 
 struct SDL_Window;
 
@@ -44,6 +46,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     const FileSystem* previousFileSystem_ = nullptr;
+    const ImageCodec* previousCodec_ = nullptr;
 };
 
 }  // namespace Host::Backends
