@@ -192,7 +192,7 @@ const Texture* TileAtlas::Get(Renderer& renderer) {
     if (image_.Empty() || live_ == 0) return nullptr;
     if (!texture_ || texture_->RendererId() != renderer.Id() || texture_->Size() != image_.size) {
         texture_.reset();
-        texture_ = renderer.CreateTexture(image_, true);
+        texture_ = renderer.CreateTexture(image_, false);
         uploaded_ = pixels_;
     } else if (uploaded_ != pixels_) {
         renderer.UpdateTexture(*texture_, image_);

@@ -3,7 +3,8 @@
 // all its cells with one texture and one DrawGeometry call.
 //
 // Entries are placed on shelves, each surrounded by a one-pixel border that repeats its edge
-// pixels (smooth filtering then never reaches a neighbour). A picture equal to one already placed
+// pixels, so that sampling at a cell's edge never reaches a neighbour. The atlas is drawn with
+// nearest filtering: tiles keep their pixels' colours exactly, however large a cell is. A picture equal to one already placed
 // shares that entry (counted); an entry's place is given back when its last user releases it, and
 // reused when the atlas is packed again. When a picture does not fit, the live entries are packed
 // afresh, into an atlas twice as large where they still do not fit: that moves entries, which
