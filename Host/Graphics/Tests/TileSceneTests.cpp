@@ -4,12 +4,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "Host/Graphics/Camera.h"
+#include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/SpriteRenderer.h"
 #include "Host/Graphics/TileAndSpriteTypes.h"
 #include "Host/Graphics/Tilemap.h"
 #include "Host/Testing/HeadlessScene.h"
 #include "Host/Testing/Screenshot.h"
+#include "Host/Testing/TempFolder.h"
 
 namespace {
 
@@ -247,6 +253,45 @@ TEST(TileSceneDataTest, BadTileAndSpriteDataFailsTheLoadNamingWhereItIs) {
         }
         EXPECT_EQ(scene.host.ActiveSceneName(), "Sorting");
         EXPECT_EQ(scene.host.Objects(), before);
+    }
+}
+
+TEST(ScreenshotCheckTest, AFailingCheckWritesTheScreenshotAndNamesItsFile) {
+    Host::Testing::TempFolder folder;
+    const char* previous = std::getenv("BLOCKFALL_SCREENSHOT_DIR");
+    const std::string restore = previous ? previous : "";
+    setenv("BLOCKFALL_SCREENSHOT_DIR", (folder / "shots").c_str(), 1);
+    Host::Backends::HeadlessBackend backend({6, 4});  // the codec that writes the PNG
+    Host::Image image({6, 4}, kBlack);
+    image.At(2, 1) = kRed;
+    {
+        const ScreenshotCheck check(image, "small");
+        EXPECT_TRUE(check.Pixel(2, 1, kRed));
+        EXPECT_TRUE(check.Fill({0, 2, 6, 2}, kBlack));
+        if (!std::getenv("BLOCKFALL_KEEP_SCREENSHOTS")) {
+            EXPECT_FALSE(std::filesystem::exists(check.Path())) << "nothing written while it passes";
+        }
+
+        const auto failed = check.Pixel(2, 1, kGreen, 3);
+        EXPECT_FALSE(failed);
+        EXPECT_THAT(failed.message(), ::testing::HasSubstr("pixel (2, 1) is (255, 0, 0, 255)"));
+        EXPECT_THAT(failed.message(), ::testing::HasSubstr(check.Path()));
+        EXPECT_THAT(check.Path(), ::testing::StartsWith(folder / "shots"));
+        EXPECT_THAT(check.Path(), ::testing::HasSubstr(
+                                      "ScreenshotCheckTest.AFailingCheckWritesTheScreenshotAndNames"
+                                      "ItsFile-small.png"));
+        const auto outside = check.Fill({4, 0, 3, 1}, kBlack);
+        EXPECT_THAT(outside.message(), ::testing::HasSubstr("leaves the 6 x 4 screenshot"));
+    }
+    std::ifstream file(folder / "shots/ScreenshotCheckTest.AFailingCheckWritesTheScreenshotAndNamesItsFile-small.png",
+                       std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Host::Image written = Host::CurrentImageCodec().Decode(bytes, "written");
+    EXPECT_TRUE(written.pixels == image.pixels);
+    if (previous) {
+        setenv("BLOCKFALL_SCREENSHOT_DIR", restore.c_str(), 1);
+    } else {
+        unsetenv("BLOCKFALL_SCREENSHOT_DIR");
     }
 }
 
