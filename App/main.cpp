@@ -42,6 +42,8 @@ public:
 
 int CheckScenes(const Options& options) {
     ErrorCounter log;
+    // Its image codec reads the pictures that scenes name.
+    Host::Backends::HeadlessBackend backend(options.size);
     Host::Loop loop(Host::ClockKind::Virtual);
     Host::SceneHost host(loop, {BLOCKFALL_SCENES_DIR, options.size});
     int failed = 0;

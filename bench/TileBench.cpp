@@ -74,9 +74,9 @@ void BM_UnchangedFrame(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(layer.cells.Vertices(layer.placement).data());
     }
-    state.counters["allocs/iter"] = benchmark::Counter(
-        static_cast<double>(bench::gAllocations.load() - before) /
-        static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(bench::gAllocations.load() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_UnchangedFrame);
 

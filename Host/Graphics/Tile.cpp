@@ -80,7 +80,8 @@ Image MakeBlockPicture(Color color, TileEdge edge, float alpha, int size) {
 }
 
 Tile::Tile(Image picture, std::string name)
-    : picture_(std::move(picture)), name_(std::move(name)),
+    : picture_(std::move(picture)),
+      name_(std::move(name)),
       entry_(TileAtlas::Shared().Add(picture_)) {}
 
 Tile::~Tile() {
@@ -111,18 +112,18 @@ Image LoadAssetPicture(const std::string& path) {
     const std::filesystem::path relative(path);
     if (path.empty()) throw InvalidDataError("a picture file needs a path");
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
-        throw InvalidDataError(fmt::format(
-            "picture file '{0}': the path must be relative to the asset folder", path));
+        throw InvalidDataError(
+            fmt::format("picture file '{0}': the path must be relative to the asset folder", path));
     }
     for (const auto& part : relative) {
         if (part == "..") {
-            throw InvalidDataError(
-                fmt::format("picture file '{0}': the path must stay inside the asset folder", path));
+            throw InvalidDataError(fmt::format(
+                "picture file '{0}': the path must stay inside the asset folder", path));
         }
     }
     const SceneHost* host = SceneHost::Current();
-    const std::string full = host ? (std::filesystem::path(host->AssetsDir()) / relative).string()
-                                  : relative.string();
+    const std::string full =
+        host ? (std::filesystem::path(host->AssetsDir()) / relative).string() : relative.string();
     std::string bytes;
     try {
         bytes = CurrentFileSystem().ReadAsset(full);

@@ -4,11 +4,12 @@
 //
 // Entries are placed on shelves, each surrounded by a one-pixel border that repeats its edge
 // pixels, so that sampling at a cell's edge never reaches a neighbour. The atlas is drawn with
-// nearest filtering: tiles keep their pixels' colours exactly, however large a cell is. A picture equal to one already placed
-// shares that entry (counted); an entry's place is given back when its last user releases it, and
-// reused when the atlas is packed again. When a picture does not fit, the live entries are packed
-// afresh, into an atlas twice as large where they still do not fit: that moves entries, which
-// Layout() announces, so that drawers holding texture coordinates fetch them again.
+// nearest filtering: tiles keep their pixels' colours exactly, however large a cell is. A picture
+// equal to one already placed shares that entry (counted); an entry's place is given back when its
+// last user releases it, and reused when the atlas is packed again. When a picture does not fit,
+// the live entries are packed afresh, into an atlas twice as large where they still do not fit:
+// that moves entries, which Layout() announces, so that drawers holding texture coordinates fetch
+// them again.
 //
 // The texture follows the picture per renderer (like TextureCache): uploaded to a renderer it has
 // not seen, replaced when the size changed, updated when pixels changed. The shared atlas lives

@@ -123,8 +123,8 @@ void Tilemap::ClearAllTiles() {
 
 Vector3 Tilemap::CellToWorld(Vector3Int cell) const {
     const Vector3 p = Object().Position();
-    return {p.x + static_cast<float>(cell.x) * cellSize, p.y + static_cast<float>(cell.y) * cellSize,
-            p.z};
+    return {p.x + static_cast<float>(cell.x) * cellSize,
+            p.y + static_cast<float>(cell.y) * cellSize, p.z};
 }
 
 Vector3Int Tilemap::WorldToCell(Vector3 world) const {
@@ -178,8 +178,8 @@ void FieldCodec<detail::TileCells>::Read(detail::TileCells& out, const FieldValu
                 FieldCodec<Vector3Int>::Read(cell, FieldValue{at}, reader);
             }
             if (out.Find(cell)) {
-                reader.Fail(fmt::format("cell ({0}, {1}, {2}) is set twice", cell.x, cell.y,
-                                        cell.z));
+                reader.Fail(
+                    fmt::format("cell ({0}, {1}, {2}) is set twice", cell.x, cell.y, cell.z));
             }
             TilePtr tile;
             FieldCodec<TilePtr>::Read(tile, FieldValue{entry["tile"]}, reader);

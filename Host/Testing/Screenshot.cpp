@@ -44,8 +44,9 @@ void WritePng(const Image& image, const std::string& path) {
     if (target.has_parent_path()) {
         std::error_code error;
         std::filesystem::create_directories(target.parent_path(), error);
-        if (error) throw IOError(fmt::format("'{0}': {1}", target.parent_path().string(),
-                                             error.message()));
+        if (error)
+            throw IOError(
+                fmt::format("'{0}': {1}", target.parent_path().string(), error.message()));
     }
     WriteFileAtomically(path, bytes);
 }

@@ -35,8 +35,7 @@ public:
 
     const Image& Shot() const noexcept { return shot_; }
     // The pixel at (x, y) is `expected`, each channel within `tolerance`.
-    ::testing::AssertionResult Pixel(int x, int y, Image::Pixel expected,
-                                     int tolerance = 0) const;
+    ::testing::AssertionResult Pixel(int x, int y, Image::Pixel expected, int tolerance = 0) const;
     // Every pixel of `rect` is `expected`, each channel within `tolerance`.
     ::testing::AssertionResult Fill(RectInt rect, Image::Pixel expected, int tolerance = 0) const;
     // A failure that names the saved screenshot, for checks of the caller's own.

@@ -17,7 +17,8 @@ TEST(SdlImageCodecTest, APngKeepsEveryPixelAndItsAlpha) {
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 5; ++x) {
             image.At(x, y) = {static_cast<std::uint8_t>(50 * x), static_cast<std::uint8_t>(80 * y),
-                              static_cast<std::uint8_t>(7 * x * y), static_cast<std::uint8_t>(255 - 40 * x)};
+                              static_cast<std::uint8_t>(7 * x * y),
+                              static_cast<std::uint8_t>(255 - 40 * x)};
         }
     }
     const std::string png = codec.EncodePng(image);
@@ -31,8 +32,8 @@ TEST(SdlImageCodecTest, APngKeepsEveryPixelAndItsAlpha) {
 TEST(SdlImageCodecTest, BytesThatAreNoPictureFailNamingTheirSource) {
     Host::Backends::HeadlessBackend backend({4, 4});
     const Host::ImageCodec& codec = Host::CurrentImageCodec();
-    for (const std::string bytes : {std::string(), std::string("\x89PNG\r\n\x1a\n broken", 16),
-                                    std::string("plain text")}) {
+    for (const std::string bytes :
+         {std::string(), std::string("\x89PNG\r\n\x1a\n broken", 16), std::string("plain text")}) {
         try {
             codec.Decode(bytes, "Tiles/odd.png");
             ADD_FAILURE() << "decoded " << bytes.size() << " bytes";

@@ -168,8 +168,8 @@ TEST_P(TileSceneTest, AResizeKeepsTheCameraSizeAndWorldPointsWhereItsViewSays) {
     const Host::CameraView view = camera->View();
     EXPECT_EQ(view.output, turned);
     for (auto [x, y, color] : {std::tuple{0, 0, kRed}, {-3, -2, kGreen}}) {
-        const Host::RectF r = view.WorldRectToPixels({static_cast<float>(x), static_cast<float>(y)},
-                                                     {1, 1});
+        const Host::RectF r =
+            view.WorldRectToPixels({static_cast<float>(x), static_cast<float>(y)}, {1, 1});
         const RectInt pixels{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
                              static_cast<int>(std::lround(r.width)),
                              static_cast<int>(std::lround(r.height))};
@@ -269,7 +269,8 @@ TEST(ScreenshotCheckTest, AFailingCheckWritesTheScreenshotAndNamesItsFile) {
         EXPECT_TRUE(check.Pixel(2, 1, kRed));
         EXPECT_TRUE(check.Fill({0, 2, 6, 2}, kBlack));
         if (!std::getenv("BLOCKFALL_KEEP_SCREENSHOTS")) {
-            EXPECT_FALSE(std::filesystem::exists(check.Path())) << "nothing written while it passes";
+            EXPECT_FALSE(std::filesystem::exists(check.Path()))
+                << "nothing written while it passes";
         }
 
         const auto failed = check.Pixel(2, 1, kGreen, 3);
@@ -283,9 +284,12 @@ TEST(ScreenshotCheckTest, AFailingCheckWritesTheScreenshotAndNamesItsFile) {
         const auto outside = check.Fill({4, 0, 3, 1}, kBlack);
         EXPECT_THAT(outside.message(), ::testing::HasSubstr("leaves the 6 x 4 screenshot"));
     }
-    std::ifstream file(folder / "shots/ScreenshotCheckTest.AFailingCheckWritesTheScreenshotAndNamesItsFile-small.png",
-                       std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ifstream file(
+        folder /
+            "shots/ScreenshotCheckTest.AFailingCheckWritesTheScreenshotAndNamesItsFile-small.png",
+        std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     const Host::Image written = Host::CurrentImageCodec().Decode(bytes, "written");
     EXPECT_TRUE(written.pixels == image.pixels);
     if (previous) {

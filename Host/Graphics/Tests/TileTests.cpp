@@ -213,11 +213,11 @@ TEST_F(TilemapTest, CellsAreSetReplacedAndClearedWithoutBounds) {
     };
     const Step steps[] = {
         {{0, 0, 0}, red, 1},
-        {{-7, -300, 0}, green, 2},      // far out, negative
-        {{-7, -300, 1}, blue, 3},       // z is a cell of its own
-        {{0, 0, 0}, blue, 3},           // replaced
-        {{0, 0, 0}, nullptr, 2},        // cleared
-        {{5, 5, 0}, nullptr, 2},        // clearing an empty cell does nothing
+        {{-7, -300, 0}, green, 2},  // far out, negative
+        {{-7, -300, 1}, blue, 3},   // z is a cell of its own
+        {{0, 0, 0}, blue, 3},       // replaced
+        {{0, 0, 0}, nullptr, 2},    // cleared
+        {{5, 5, 0}, nullptr, 2},    // clearing an empty cell does nothing
         {{100000, -100000, 0}, red, 3},
     };
     for (const Step& s : steps) {
@@ -242,9 +242,9 @@ TEST_F(TilemapTest, CellsCoverHalfOpenWorldSquaresFromTheLayersPosition) {
         Vector3Int cell;
     };
     const Case cases[] = {
-        {{0.5f, -2, 0}, {0, 0, 0}},        // the lower-left corner belongs to the cell
+        {{0.5f, -2, 0}, {0, 0, 0}},  // the lower-left corner belongs to the cell
         {{0.99f, -1.51f, 0}, {0, 0, 0}},
-        {{1, -1.5f, 0}, {1, 1, 0}},        // the upper and right edges belong to the next one
+        {{1, -1.5f, 0}, {1, 1, 0}},  // the upper and right edges belong to the next one
         {{0.49f, -2.01f, 0}, {-1, -1, 0}},
         {{-1, -1, 0}, {-3, 2, 0}},
     };
