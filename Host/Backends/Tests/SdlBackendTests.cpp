@@ -1,5 +1,7 @@
-// The window backend drawing a scene's tile layer and sprite, as a player's build does, on SDL's
-// offscreen video driver (no display needed).
+// The window backend drawing a scene's tile layer, as a player's build does, on SDL's offscreen
+// video driver (no display needed) unless the environment names another one. (Under
+// LeakSanitizer the offscreen driver's EGL library reports leaks of its own: the sanitizer runs
+// name the dummy driver, as scripts/test does.)
 
 #include <gtest/gtest.h>
 
