@@ -108,29 +108,61 @@ TilePtr Tile::FromAsset(const std::string& path, float alpha) {
     return FromPicture(LoadAssetPicture(path), path, alpha);
 }
 
-Image LoadAssetPicture(const std::string& path) {
+namespace {
+
+// The bytes of the asset file at `path` (relative, inside the asset folder); `kind` names the
+// file in messages ("picture file", "tile file").
+std::string ReadAssetFile(const std::string& path, std::string_view kind) {
     const std::filesystem::path relative(path);
-    if (path.empty()) throw InvalidDataError("a picture file needs a path");
+    if (path.empty()) throw InvalidDataError(fmt::format("a {0} needs a path", kind));
     if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) {
         throw InvalidDataError(
-            fmt::format("picture file '{0}': the path must be relative to the asset folder", path));
+            fmt::format("{0} '{1}': the path must be relative to the asset folder", kind, path));
     }
     for (const auto& part : relative) {
         if (part == "..") {
-            throw InvalidDataError(fmt::format(
-                "picture file '{0}': the path must stay inside the asset folder", path));
+            throw InvalidDataError(
+                fmt::format("{0} '{1}': the path must stay inside the asset folder", kind, path));
         }
     }
     const SceneHost* host = SceneHost::Current();
     const std::string full =
         host ? (std::filesystem::path(host->AssetsDir()) / relative).string() : relative.string();
-    std::string bytes;
     try {
-        bytes = CurrentFileSystem().ReadAsset(full);
+        return CurrentFileSystem().ReadAsset(full);
     } catch (const IOError&) {
-        throw InvalidDataError(fmt::format("picture file '{0}' cannot be read", path));
+        throw InvalidDataError(fmt::format("{0} '{1}' cannot be read", kind, path));
     }
-    return CurrentImageCodec().Decode(bytes, path);
+}
+
+// Reads the tile object `json` (no "file" key) into `out`.
+void ReadTileObject(TilePtr& out, const nlohmann::json& json, FieldReader& reader);
+
+// A tile defined in an asset file of its own: {"file": "Tiles/Steel.json"}, the file holding a
+// tile object. Problems inside the file are named with the file.
+void ReadTileFile(TilePtr& out, const nlohmann::json& json, FieldReader& reader) {
+    if (json.size() != 1) reader.Fail("a tile with a \"file\" has no other keys");
+    std::string path;
+    FieldCodec<std::string>::Read(path, FieldValue{json["file"]}, reader);
+    try {
+        const std::string text = ReadAssetFile(path, "tile file");
+        const nlohmann::json tile = nlohmann::json::parse(text, nullptr, false);
+        FieldReader inFile(
+            {fmt::format("tile file '{0}'", path), "", "", ""},
+            [](std::string_view) { return nullptr; }, nullptr);
+        if (tile.is_discarded()) inFile.Fail("not valid JSON");
+        if (!tile.is_object()) inFile.Fail("a tile file holds one tile object");
+        if (tile.contains("file")) inFile.Fail("a tile file names no other file");
+        ReadTileObject(out, tile, inFile);
+    } catch (const InvalidDataError& e) {
+        reader.Fail(e.what());
+    }
+}
+
+}  // namespace
+
+Image LoadAssetPicture(const std::string& path) {
+    return CurrentImageCodec().Decode(ReadAssetFile(path, "picture file"), path);
 }
 
 void FieldCodec<TilePtr>::Read(TilePtr& out, const FieldValue& value, FieldReader& reader) {
@@ -139,13 +171,23 @@ void FieldCodec<TilePtr>::Read(TilePtr& out, const FieldValue& value, FieldReade
         out = nullptr;
         return;
     }
+    if (json.is_object() && json.contains("file")) {
+        ReadTileFile(out, json, reader);
+        return;
+    }
+    ReadTileObject(out, json, reader);
+}
+
+namespace {
+
+void ReadTileObject(TilePtr& out, const nlohmann::json& json, FieldReader& reader) {
     if (!json.is_object()) {
         reader.Fail(fmt::format(
             "a tile is an object such as {{\"color\": [r, g, b, a], \"edge\": \"bevel\"}} or "
             "{{\"image\": \"Tiles/x.png\"}}, not {0}",
             detail::KindOf(json)));
     }
-    detail::CheckKeys(json, {"color", "edge", "alpha", "image"}, reader);
+    detail::CheckKeys(json, {"color", "edge", "alpha", "image", "file"}, reader);
     const bool hasColor = json.contains("color");
     const bool hasImage = json.contains("image");
     if (hasColor == hasImage) {
@@ -186,5 +228,7 @@ void FieldCodec<TilePtr>::Read(TilePtr& out, const FieldValue& value, FieldReade
     }
     out = Tile::Block(color, edge, alpha);
 }
+
+}  // namespace
 
 }  // namespace Host

@@ -12,6 +12,8 @@
 //       a generated block; "edge" defaults to "bevel", "alpha" (multiplying the colour's) to 1
 //   {"image": "Tiles/red.png", "alpha": 0..1}
 //       a picture file, relative to the asset folder (SceneHost::AssetsDir())
+//   {"file": "Tiles/Steel.json"}
+//       a tile defined in an asset file of its own, which holds one of the two objects above
 // and null for no tile. Main thread only.
 
 #include <memory>

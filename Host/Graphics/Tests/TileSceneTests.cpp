@@ -99,6 +99,11 @@ TEST_P(TileSceneTest, CellsLandOnTheirWorldSquaresNegativeOnesIncluded) {
     EXPECT_LT(Brightness(seamLeft), Brightness(shaded));
     EXPECT_LT(Brightness(seamRight), Brightness(shaded));
 
+    // A tile defined in a file of its own.
+    const RectInt steel = WorldSquare(-4, 1, 1, s);
+    EXPECT_TRUE(
+        shot.Pixel(steel.x + steel.width / 2, steel.y + steel.height / 2, {140, 153, 166, 255}, 1));
+
     // A picture file's cell shows its quadrants the right way up.
     const RectInt q = WorldSquare(-1, 3, 1, s);
     const int h = q.width / 2;
@@ -240,6 +245,10 @@ TEST(TileSceneDataTest, BadTileAndSpriteDataFailsTheLoadNamingWhereItIs) {
          {"object 'Hero'", "component 'Host.SpriteRenderer'", "field 'image'",
           "relative to the asset folder"}},
         {"BadSpritePicture", {"field 'image'", "'Tiles/broken.png' is not a picture"}},
+        {"BadTileFile", {"field 'cells[0]'", "tile file 'Tiles/Nowhere.json' cannot be read"}},
+        {"BadTileFileContent",
+         {"BadTileFileContent.json", "field 'cells[0]'",
+          "tile file 'Tiles/Odd.json': unknown edge style 'chamfer'"}},
     };
     scene.host.LoadSceneNow("Sorting");
     const auto before = scene.host.Objects();
