@@ -6,6 +6,7 @@
 #include "Host/Animation/Animator.h"
 #include "Host/Audio/AudioSource.h"
 #include "Host/Graphics/Camera.h"
+#include "Host/Graphics/TileAndSpriteTypes.h"
 #include "Host/Physics2D/Collider2D.h"
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
@@ -15,6 +16,7 @@ namespace AppMain {
 void RegisterComponentTypes() {
     Host::RegisterAudioTypes();
     Host::RegisterCameraType();
+    Host::RegisterTileAndSpriteTypes();
     Host::RegisterAnimationTypes();
     Host::RegisterShape2DTypes();
     Host::Ui::RegisterUiTypes();

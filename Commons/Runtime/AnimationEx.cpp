@@ -12,7 +12,8 @@ bool HasState(const Host::Ref<Host::Animator>& animator, std::int32_t stateNameH
 }  // namespace
 
 void PlayIfExists(const Host::Ref<Host::Animator>& animator, std::int32_t stateNameHash) {
-    if (HasState(animator, stateNameHash)) animator->Play(static_cast<std::uint32_t>(stateNameHash));
+    if (HasState(animator, stateNameHash))
+        animator->Play(static_cast<std::uint32_t>(stateNameHash));
 }
 
 void PlayIfExists(const Host::Ref<Host::Animator>& animator, std::int32_t stateNameHash,

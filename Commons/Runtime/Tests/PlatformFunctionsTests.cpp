@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Commons/Runtime/AnimationEx.h"
 #include "Commons/Runtime/Anchors/FlexTransform.h"
+#include "Commons/Runtime/AnimationEx.h"
 #include "Commons/Runtime/Components/CameraRigSizePerfect.h"
 #include "Commons/Runtime/Components/ComponentTypes.h"
 #include "Commons/Runtime/Drag2DHandler.h"

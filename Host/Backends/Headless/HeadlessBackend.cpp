@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
@@ -12,9 +13,11 @@ namespace Host::Backends {
 HeadlessBackend::HeadlessBackend(Vector2Int size) : pointer_(std::make_unique<SdlPointer>()) {
     Create(size);
     previousAudio_ = InstallAudioDevice(&audio_);
+    previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    InstallImageCodec(previousCodec_);
     InstallAudioDevice(previousAudio_);
     Release();
 }

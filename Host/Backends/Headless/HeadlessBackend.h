@@ -4,7 +4,9 @@
 // on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
 // scene host at the next PumpEvents, as a window's would. So do mouse and touch events: injected
 // as SDL events, they take the window backend's path to the interface's event system. Sound: its
-// HeadlessAudio device is installed while it lives and records every play (Plays()).
+// HeadlessAudio device is installed while it lives and records every play (Plays()). While it
+// lives, SDL2_image is the installed image codec (Host/Graphics/ImageCodec.h); the previous one
+// is put back after.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "Host/Backends/Backend.h"
 #include "Host/Backends/Headless/HeadlessAudio.h"
+#include "Host/Graphics/ImageCodec.h"
 #include "Host/Ui/EventSystem.h"
 
 struct SDL_Surface;
@@ -67,6 +70,7 @@ private:
     bool quit_ = false;
     HeadlessAudio audio_;
     AudioDevice* previousAudio_ = nullptr;
+    const ImageCodec* previousCodec_ = nullptr;
 };
 
 }  // namespace Host::Backends

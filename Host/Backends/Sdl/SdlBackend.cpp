@@ -4,6 +4,7 @@
 
 #include "Host/Backends/Sdl/SdlAudio.h"
 #include "Host/Backends/Sdl/SdlFileSystem.h"
+#include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
@@ -50,6 +51,7 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     renderer_ = std::make_unique<SdlRenderer>(renderer);
     pointer_ = std::make_unique<SdlPointer>();
     previousFileSystem_ = InstallFileSystem(&Files());
+    previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
     std::string noAudio;
     audio_ = SdlAudio::Open(noAudio);
     if (audio_) {
@@ -64,6 +66,7 @@ SdlBackend::~SdlBackend() {
         InstallAudioDevice(previousAudio_);
         audio_.reset();
     }
+    InstallImageCodec(previousCodec_);
     InstallFileSystem(previousFileSystem_);
     SDL_DestroyRenderer(renderer_->Native());
     SDL_DestroyWindow(window_);

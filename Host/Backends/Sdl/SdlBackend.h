@@ -6,9 +6,10 @@
 // quit, resize and focus (window focus, and the app moving to the background on phones), and the
 // mouse and touch events as pointer input of the interface's event system (Host/Ui/EventSystem.h).
 // While it lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the
-// writable folder from SDL_GetPrefPath). Sound: the SDL2_mixer device (SdlAudio) is opened with the
-// window and installed while it lives; a machine without an audio output gets one warning in the
-// host log and a silent game.
+// writable folder from SDL_GetPrefPath) and SDL2_image the installed image codec; both are put
+// back as they were after. Sound: the SDL2_mixer device (SdlAudio) is opened with the window and
+// installed while it lives; a machine without an audio output gets one warning in the host log
+// and a silent game.
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Host/Audio/AudioDevice.h"
 #include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
+#include "Host/Graphics/ImageCodec.h"
 
 struct SDL_Window;
 
@@ -54,6 +56,7 @@ private:
     const FileSystem* previousFileSystem_ = nullptr;
     std::unique_ptr<SdlAudio> audio_;
     AudioDevice* previousAudio_ = nullptr;
+    const ImageCodec* previousCodec_ = nullptr;
 };
 
 }  // namespace Host::Backends

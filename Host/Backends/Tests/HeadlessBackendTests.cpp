@@ -67,10 +67,10 @@ TEST(HeadlessBackendTest, ASizeWithoutPixelsIsRefused) {
     EXPECT_THROW(HeadlessBackend({0, 10}), Host::ArgumentOutOfRangeError);
 }
 
-// The window backend as a player's build opens it, on SDL's dummy or offscreen video driver.
+// The window backend as a player's build opens it, on SDL's offscreen video driver (or the one
+// the environment names).
 TEST(SdlBackendTest, OpensAWindowAndDrawsThroughTheContract) {
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        GTEST_SKIP() << "without a display this needs SDL_VIDEODRIVER=dummy or offscreen";
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Host::Backends::SdlBackend backend({48, 24});
     Host::Backends::Backend& contract = backend;
     EXPECT_EQ(contract.Size(), (Host::Vector2Int{48, 24}));

@@ -38,8 +38,8 @@ private:
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::getenv("SDL_VIDEODRIVER"))
-            GTEST_SKIP() << "without a display this needs SDL_VIDEODRIVER=dummy or offscreen";
+        // The window backend takes a driver without a display only when one is asked for.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         Host::RegisterAudioTypes();
     }
 

@@ -1,0 +1,351 @@
+// Tiles, the tile atlas and the tile layer's cells: block pictures, shared atlas places, the
+// cell map and the patched vertex cache, drawn with one call.
+
+#include <gtest/gtest.h>
+
+#include "Host/Graphics/Camera.h"
+#include "Host/Graphics/TileAndSpriteTypes.h"
+#include "Host/Graphics/TileAtlas.h"
+#include "Host/Graphics/Tilemap.h"
+#include "Host/Testing/HeadlessScene.h"
+#include "Host/Testing/Screenshot.h"
+
+namespace {
+
+using Host::Color;
+using Host::Image;
+using Host::Tile;
+using Host::TileEdge;
+using Host::TilePtr;
+using Host::Vector3Int;
+using Pixel = Host::Image::Pixel;
+
+int Brightness(Pixel p) {
+    return p.r + p.g + p.b;
+}
+
+TEST(TilePictureTest, ABevelledBlockIsLitTopLeftAndShadedBottomRightWithAnOutline) {
+    const Color color{0.2f, 0.5f, 0.8f, 1};
+    const Image block = Host::MakeBlockPicture(color, TileEdge::Bevel, 1, 64);
+    ASSERT_EQ(block.size, (Host::Vector2Int{64, 64}));
+    const Pixel face = block.At(32, 32);
+    EXPECT_EQ(face, Host::ToPixel(color)) << "the face shows the colour itself";
+    const Pixel top = block.At(32, 5);
+    const Pixel left = block.At(5, 32);
+    const Pixel bottom = block.At(32, 58);
+    const Pixel right = block.At(58, 32);
+    EXPECT_EQ(top, left);
+    EXPECT_EQ(bottom, right);
+    EXPECT_GT(Brightness(top), Brightness(face) + 60);
+    EXPECT_LT(Brightness(bottom), Brightness(face) - 60);
+    // At the top-right and bottom-left corners the diagonal splits light from shade.
+    EXPECT_EQ(block.At(50, 4), top);
+    EXPECT_EQ(block.At(59, 13), bottom);
+    EXPECT_EQ(block.At(4, 50), top);
+    EXPECT_EQ(block.At(13, 59), bottom);
+    // The outermost pixels are darker than either rim, all around: neighbours stay apart.
+    for (auto [x, y] : {std::pair{32, 0}, {0, 32}, {63, 32}, {32, 63}, {0, 0}, {63, 63}}) {
+        EXPECT_LT(Brightness(block.At(x, y)), Brightness(bottom)) << x << "," << y;
+    }
+    for (const Pixel& p : block.pixels) EXPECT_EQ(p.a, 255);
+}
+
+TEST(TilePictureTest, AFlatBlockIsOneColourAndTheAlphaMultipliesTheColoursAlpha) {
+    const Image flat = Host::MakeBlockPicture({1, 0, 0, 0.5f}, TileEdge::Flat, 0.5f, 16);
+    for (const Pixel& p : flat.pixels) ASSERT_EQ(p, (Pixel{255, 0, 0, 64}));
+}
+
+TEST(TileAtlasTest, EqualPicturesShareAPlaceThatOutlivesAllButTheLastUse) {
+    Host::TileAtlas atlas;
+    const Image red = Host::MakeBlockPicture({1, 0, 0, 1}, TileEdge::Flat, 1, 8);
+    const Image blue = Host::MakeBlockPicture({0, 0, 1, 1}, TileEdge::Flat, 1, 8);
+    const int a = atlas.Add(red);
+    const int b = atlas.Add(red);
+    const int c = atlas.Add(blue);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(atlas.LiveEntries(), 2);
+    atlas.Release(a);
+    EXPECT_EQ(atlas.LiveEntries(), 2) << "one use is left";
+    EXPECT_EQ(atlas.PixelRect(b).width, 8);
+    atlas.Release(b);
+    EXPECT_EQ(atlas.LiveEntries(), 1);
+    EXPECT_THROW(atlas.Release(b), Host::ArgumentOutOfRangeError) << "released twice";
+    EXPECT_THROW(atlas.Add(Image()), Host::ArgumentOutOfRangeError);
+}
+
+// Every live entry's place shows its picture, and its border repeats the picture's edge.
+void ExpectPlacesHoldTheirPictures(const Host::TileAtlas& atlas, const std::vector<int>& entries,
+                                   const std::vector<Image>& pictures) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Host::RectInt r = atlas.PixelRect(entries[i]);
+        const Image& p = pictures[i];
+        ASSERT_EQ(r.width, p.size.x);
+        ASSERT_EQ(r.height, p.size.y);
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                ASSERT_EQ(atlas.Picture().At(r.x + x, r.y + y), p.At(x, y)) << "entry " << i;
+            }
+        }
+        EXPECT_EQ(atlas.Picture().At(r.x - 1, r.y - 1), p.At(0, 0));
+        EXPECT_EQ(atlas.Picture().At(r.x + r.width, r.y + r.height - 1),
+                  p.At(r.width - 1, r.height - 1));
+        const Host::RectF uv = atlas.Uv(entries[i]);
+        EXPECT_FLOAT_EQ(uv.x * atlas.Size().x, static_cast<float>(r.x));
+        EXPECT_FLOAT_EQ(uv.width * atlas.Size().x, static_cast<float>(r.width));
+    }
+}
+
+TEST(TileAtlasTest, AFullAtlasPacksAgainReusingFreedPlacesAndGrowsOnlyWhenItMust) {
+    Host::TileAtlas atlas;
+    std::vector<Image> pictures;
+    std::vector<int> entries;
+    // 62 + 2 border pixels: exactly four to a row and four rows in the first atlas.
+    auto picture = [](int i) {
+        return Host::MakeBlockPicture({i / 40.0f, 0.5f, 1 - i / 40.0f, 1}, TileEdge::Bevel, 1, 62);
+    };
+    for (int i = 0; i < 16; ++i) {
+        pictures.push_back(picture(i));
+        entries.push_back(atlas.Add(pictures.back()));
+    }
+    EXPECT_EQ(atlas.Size(), (Host::Vector2Int{256, 256}));
+    const auto layout = atlas.Layout();
+    ExpectPlacesHoldTheirPictures(atlas, entries, pictures);
+
+    // Freeing one makes room for one more at the same size, after packing again.
+    atlas.Release(entries[3]);
+    entries.erase(entries.begin() + 3);
+    pictures.erase(pictures.begin() + 3);
+    pictures.push_back(picture(20));
+    entries.push_back(atlas.Add(pictures.back()));
+    EXPECT_EQ(atlas.Size(), (Host::Vector2Int{256, 256}));
+    EXPECT_NE(atlas.Layout(), layout) << "packing again moved entries";
+    ExpectPlacesHoldTheirPictures(atlas, entries, pictures);
+
+    const auto packed = atlas.Layout();
+    pictures.push_back(picture(21));
+    entries.push_back(atlas.Add(pictures.back()));
+    EXPECT_EQ(atlas.Size(), (Host::Vector2Int{512, 512}));
+    EXPECT_NE(atlas.Layout(), packed);
+    ExpectPlacesHoldTheirPictures(atlas, entries, pictures);
+}
+
+TEST(TileAtlasTest, EachRendererGetsItsOwnUpToDateTexture) {
+    Host::TileAtlas atlas;
+    Host::Backends::HeadlessBackend first({8, 8});
+    Host::Backends::HeadlessBackend second({8, 8});
+    EXPECT_EQ(atlas.Get(first.Renderer()), nullptr) << "nothing to upload";
+    atlas.Add(Host::MakeBlockPicture({1, 0, 0, 1}, TileEdge::Flat, 1, 8));
+    const Host::Texture* texture = atlas.Get(first.Renderer());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->RendererId(), first.Renderer().Id());
+    EXPECT_EQ(texture->Size(), atlas.Size());
+    EXPECT_EQ(atlas.Get(first.Renderer()), texture) << "kept while nothing changed";
+    const Host::Texture* other = atlas.Get(second.Renderer());
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->RendererId(), second.Renderer().Id());
+}
+
+// A renderer that counts the device calls it passes on (textures are made by the one it wraps,
+// so they carry that one's id, not this one's).
+class CountingRenderer final : public Host::Renderer {
+public:
+    explicit CountingRenderer(Host::Renderer& inner) : inner_(inner) {}
+    int geometryCalls = 0;
+    std::size_t vertices = 0;
+    std::size_t indices = 0;
+    const Host::Texture* texture = nullptr;
+
+    Host::Vector2Int OutputSize() const override { return inner_.OutputSize(); }
+    void Clear(Color color) override { inner_.Clear(color); }
+    void FillRect(Host::RectInt rect, Color color) override { inner_.FillRect(rect, color); }
+    std::shared_ptr<Host::Texture> CreateTexture(const Image& image, bool smooth) override {
+        return inner_.CreateTexture(image, smooth);
+    }
+    void UpdateTexture(Host::Texture& t, const Image& image) override {
+        inner_.UpdateTexture(t, image);
+    }
+    void DrawGeometry(const Host::Texture* t, std::span<const Host::Vertex> v,
+                      std::span<const int> i) override {
+        ++geometryCalls;
+        vertices = v.size();
+        indices = i.size();
+        texture = t;
+        inner_.DrawGeometry(t, v, i);
+    }
+    void DrawLines(std::span<const Host::Vector2> points, Color color) override {
+        inner_.DrawLines(points, color);
+    }
+    void SetClip(std::optional<Host::RectInt> clip) override { inner_.SetClip(clip); }
+
+private:
+    Host::Renderer& inner_;
+};
+
+class TilemapTest : public ::testing::Test {
+protected:
+    TilemapTest() {
+        Host::RegisterCameraType();
+        Host::RegisterTileAndSpriteTypes();
+        auto cameraObject = scene.host.CreateObject("Camera");
+        camera = cameraObject->AddComponent<Host::Camera>();
+        camera->SetOrthographicSize(5);  // 100 px a unit on the 1000 px high screen
+    }
+
+    Host::Ref<Host::Tilemap> AddLayer(const char* name, Host::Vector3 position = {}) {
+        auto object = scene.host.CreateObject(name);
+        object->SetLocalPosition(position);
+        return object->AddComponent<Host::Tilemap>();
+    }
+
+    Host::Testing::HeadlessScene scene{GRAPHICS_TEST_SCENES_DIR, {600, 1000}};
+    Host::Ref<Host::Camera> camera;
+    const TilePtr red = Tile::Block({1, 0, 0, 1}, TileEdge::Flat);
+    const TilePtr green = Tile::Block({0, 1, 0, 1}, TileEdge::Bevel);
+    const TilePtr blue = Tile::Block({0, 0, 1, 1}, TileEdge::Flat, 0.5f);
+};
+
+TEST_F(TilemapTest, CellsAreSetReplacedAndClearedWithoutBounds) {
+    auto layer = AddLayer("Layer", {0.5f, -2, 0});
+    struct Step {
+        Vector3Int cell;
+        TilePtr tile;
+        std::size_t count;
+    };
+    const Step steps[] = {
+        {{0, 0, 0}, red, 1},
+        {{-7, -300, 0}, green, 2},  // far out, negative
+        {{-7, -300, 1}, blue, 3},   // z is a cell of its own
+        {{0, 0, 0}, blue, 3},       // replaced
+        {{0, 0, 0}, nullptr, 2},    // cleared
+        {{5, 5, 0}, nullptr, 2},    // clearing an empty cell does nothing
+        {{100000, -100000, 0}, red, 3},
+    };
+    for (const Step& s : steps) {
+        layer->SetTile(s.cell, s.tile);
+        EXPECT_EQ(layer->GetTile(s.cell), s.tile);
+        EXPECT_EQ(layer->HasTile(s.cell), s.tile != nullptr);
+        EXPECT_EQ(layer->TileCount(), s.count);
+    }
+    EXPECT_EQ(layer->GetTile({-7, -300, 0}), green);
+    EXPECT_EQ(layer->GetTile({-7, -300, 1}), blue);
+    layer->ClearAllTiles();
+    EXPECT_EQ(layer->TileCount(), 0u);
+    EXPECT_FALSE(layer->HasTile({-7, -300, 0}));
+}
+
+TEST_F(TilemapTest, CellsCoverHalfOpenWorldSquaresFromTheLayersPosition) {
+    auto layer = AddLayer("Layer", {0.5f, -2, 0});
+    layer->cellSize = 0.5f;
+    EXPECT_EQ(layer->CellToWorld({-3, 2, 0}), (Host::Vector3{-1, -1, 0}));
+    struct Case {
+        Host::Vector3 world;
+        Vector3Int cell;
+    };
+    const Case cases[] = {
+        {{0.5f, -2, 0}, {0, 0, 0}},  // the lower-left corner belongs to the cell
+        {{0.99f, -1.51f, 0}, {0, 0, 0}},
+        {{1, -1.5f, 0}, {1, 1, 0}},  // the upper and right edges belong to the next one
+        {{0.49f, -2.01f, 0}, {-1, -1, 0}},
+        {{-1, -1, 0}, {-3, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layer->WorldToCell(c.world), c.cell) << c.world.x << "," << c.world.y;
+    }
+}
+
+TEST_F(TilemapTest, ALayerOfTwoHundredCellsOfSeveralKindsIsOneDrawCall) {
+    auto layer = AddLayer("Layer", {-3, -5, 0});
+    const TilePtr kinds[] = {red, green, blue, Tile::Block({1, 1, 0, 1})};
+    for (int i = 0; i < 200; ++i) layer->SetTile({i % 10, i / 10, 0}, kinds[i % 4]);
+    CountingRenderer counting(scene.backend.Renderer());
+    const Host::CameraView view = camera->View(counting.OutputSize());
+    Host::DrawContext context{counting, view};
+    layer->Draw(context);
+    EXPECT_EQ(counting.geometryCalls, 1);
+    EXPECT_EQ(counting.vertices, 800u);
+    EXPECT_EQ(counting.indices, 1200u);
+    ASSERT_NE(counting.texture, nullptr);
+    EXPECT_EQ(counting.texture->Size(), Host::TileAtlas::Shared().Size()) << "the atlas";
+
+    // Changing cells between frames patches the cache: still one call, nothing recomputed.
+    const auto rebuilds = layer->CacheRebuilds();
+    for (int i = 0; i < 50; ++i) layer->SetTile({i % 10, i / 10, 0}, kinds[(i + 1) % 4]);
+    for (int i = 0; i < 10; ++i) layer->SetTile({i, 19, 0}, nullptr);
+    layer->Draw(context);
+    EXPECT_EQ(counting.geometryCalls, 2);
+    EXPECT_EQ(counting.vertices, 760u);
+    EXPECT_EQ(layer->CacheRebuilds(), rebuilds);
+}
+
+TEST_F(TilemapTest, APatchedLayerDrawsExactlyAsOneBuiltFromScratch) {
+    auto patched = AddLayer("Patched", {-2.5f, -4, 0});
+    for (int x = 0; x < 5; ++x) {
+        for (int y = -2; y < 6; ++y) patched->SetTile({x, y, 0}, (x + y) % 2 ? red : green);
+    }
+    scene.Step();
+    const auto rebuilds = patched->CacheRebuilds();
+
+    // Replace, clear in the middle and at the end of the dense list, add new cells, between
+    // frames that draw each state.
+    const std::vector<std::pair<Vector3Int, TilePtr>> changes = {
+        {{0, 0, 0}, blue},      {{2, 3, 0}, nullptr},  {{4, 5, 0}, nullptr},
+        {{-1, -3, 0}, blue},    {{0, -2, 0}, nullptr}, {{2, 3, 0}, green},
+        {{-1, -3, 0}, nullptr}, {{6, 1, 0}, red},      {{3, 3, 0}, blue},
+    };
+    for (const auto& [cell, tile] : changes) {
+        patched->SetTile(cell, tile);
+        scene.Step();
+    }
+    EXPECT_EQ(patched->CacheRebuilds(), rebuilds) << "no change of view: only patches";
+    const Image patchedShot = scene.Screenshot();
+
+    patched->GameObject()->SetActive(false);
+    auto fresh = AddLayer("Fresh", {-2.5f, -4, 0});
+    for (int x = 0; x < 5; ++x) {
+        for (int y = -2; y < 6; ++y) fresh->SetTile({x, y, 0}, (x + y) % 2 ? red : green);
+    }
+    for (const auto& [cell, tile] : changes) fresh->SetTile(cell, tile);
+    scene.Step();
+    Host::Testing::ScreenshotCheck check(scene.Screenshot(), "fresh");
+    EXPECT_TRUE(patchedShot.pixels == check.Shot().pixels)
+        << check.Failure("the patched layer differs").message();
+
+    // A camera move recomputes the cache once, to the same picture as a fresh layer.
+    patched->GameObject()->SetActive(true);
+    fresh->GameObject()->SetActive(false);
+    camera->Object().SetLocalPosition({0.25f, 0.5f, -10});
+    scene.Step();
+    scene.Step();
+    EXPECT_EQ(patched->CacheRebuilds(), rebuilds + 1);
+    const Image moved = scene.Screenshot();
+    patched->GameObject()->SetActive(false);
+    fresh->GameObject()->SetActive(true);
+    scene.Step();
+    EXPECT_TRUE(moved.pixels == scene.Screenshot().pixels);
+}
+
+TEST_F(TilemapTest, AClonedLayerHasItsOwnCopyOfTheCells) {
+    auto layer = AddLayer("Layer");
+    layer->SetTile({1, 2, 0}, red);
+    scene.Step();
+    auto copy = scene.host.InstantiateComponent(layer, nullptr).As<Host::Tilemap>();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetTile({1, 2, 0}), red);
+    copy->SetTile({1, 2, 0}, nullptr);
+    copy->SetTile({-2, -3, 0}, green);
+    EXPECT_EQ(layer->GetTile({1, 2, 0}), red);
+    EXPECT_FALSE(layer->HasTile({-2, -3, 0}));
+    layer->GameObject()->SetActive(false);
+    scene.Step();
+    // The copy draws its own cells, not the original's cache.
+    const Host::CameraView view = camera->View();
+    const Host::Vector2 inCopy = view.WorldToPixel({-1.5f, -2.5f});
+    const Host::Vector2 inOriginal = view.WorldToPixel({1.5f, 2.5f});
+    const Image shot = scene.Screenshot();
+    EXPECT_GT(shot.At(static_cast<int>(inCopy.x), static_cast<int>(inCopy.y)).g, 200);
+    EXPECT_EQ(shot.At(static_cast<int>(inOriginal.x), static_cast<int>(inOriginal.y)),
+              (Pixel{0, 0, 0, 255}));
+}
+
+}  // namespace

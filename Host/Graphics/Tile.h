@@ -1,0 +1,92 @@
+#pragma once
+// Host::Tile: what one cell of a tile layer shows (Host/Graphics/Tilemap.h).
+//
+// A tile is shared, immutable data (`TilePtr`; "none" is nullptr): either a picture file of the
+// asset folder or a generated block (a colour, an edge style and an alpha), built into a picture
+// once when the tile is made. Every tile's picture sits in the process's tile atlas
+// (Host/Graphics/TileAtlas.h) from its making to its destruction, so that a layer of many kinds
+// of tiles draws with one texture. Identical pictures share their place in the atlas.
+//
+// Scene data writes a tile as an object:
+//   {"color": [r, g, b] or [r, g, b, a], "edge": "bevel" | "flat", "alpha": 0..1}
+//       a generated block; "edge" defaults to "bevel", "alpha" (multiplying the colour's) to 1
+//   {"image": "Tiles/red.png", "alpha": 0..1}
+//       a picture file, relative to the asset folder (SceneHost::AssetsDir())
+//   {"file": "Tiles/Steel.json"}
+//       a tile defined in an asset file of its own, which holds one of the two objects above
+// and null for no tile. Main thread only.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Host/Graphics/Renderer.h"
+#include "Host/Math/Math.h"
+#include "Host/Scene/SceneFields.h"
+
+namespace Host {
+
+enum class TileEdge {
+    // A raised block: a lighter top-left rim, a darker bottom-right one and a dark outline that
+    // separates neighbouring cells.
+    Bevel,
+    // One colour to the edge.
+    Flat,
+};
+
+// "bevel", "flat".
+std::string_view TileEdgeName(TileEdge edge);
+
+class Tile;
+using TilePtr = std::shared_ptr<const Tile>;
+
+class Tile {
+public:
+    // Pixels per side of a generated block's picture.
+    static constexpr int kBlockPixels = 64;
+
+    // A generated block of `color` whose alpha is multiplied by `alpha` (clamped to 0..1).
+    static TilePtr Block(Color color, TileEdge edge = TileEdge::Bevel, float alpha = 1);
+    // A tile showing `picture` (its alpha multiplied by `alpha`); `name` says where it came from.
+    // ArgumentOutOfRangeError for an empty picture.
+    static TilePtr FromPicture(Image picture, std::string name, float alpha = 1);
+    // The picture file at `path` under the asset folder, decoded by the installed image codec.
+    // InvalidDataError for a path that leaves the folder, a missing file or bytes that are no
+    // picture.
+    static TilePtr FromAsset(const std::string& path, float alpha = 1);
+
+    ~Tile();
+    Tile(const Tile&) = delete;
+    Tile& operator=(const Tile&) = delete;
+
+    const Image& Picture() const noexcept { return picture_; }
+    // The file the picture came from, or a description of a generated block.
+    const std::string& Name() const noexcept { return name_; }
+    // Where the picture sits in the tile atlas.
+    int AtlasEntry() const noexcept { return entry_; }
+
+private:
+    Tile(Image picture, std::string name);
+
+    Image picture_;
+    std::string name_;
+    int entry_;
+};
+
+// The picture of a generated block, `size` pixels square.
+Image MakeBlockPicture(Color color, TileEdge edge, float alpha, int size = Tile::kBlockPixels);
+
+// The picture file at `path` (relative, inside the asset folder of the running scene host, or
+// the working folder without one), decoded by the installed image codec. InvalidDataError with
+// the reason for a path that is absolute or climbs out with "..", a file that cannot be read, or
+// bytes that are not a picture.
+Image LoadAssetPicture(const std::string& path);
+
+// Reads a tile written as above; bad data fails through FieldReader::Fail.
+template <>
+struct FieldCodec<TilePtr> {
+    static void Read(TilePtr& out, const FieldValue& value, FieldReader& reader);
+    static void Remap(TilePtr&, const RemapTable&) {}
+};
+
+}  // namespace Host
