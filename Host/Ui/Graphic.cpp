@@ -47,7 +47,7 @@ void Image::DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& 
     const Color c = DrawColor();
     if (c.a <= 0) return;
     const RectF pixels = canvas.ToPixels(rect);
-    if (const Texture* texture = picture_.Get(renderer)) {
+    if (const Texture* texture = sprite ? sprite->Get(renderer) : nullptr) {
         renderer.DrawTexture(*texture, pixels, c);
         return;
     }
@@ -65,6 +65,7 @@ void Image::DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& 
 void RegisterGraphicTypes() {
     ComponentRegistry::Instance()
         .Register<Image>("Host.Image")
+        .Field("sprite", &Image::sprite)
         .Field("color", &Image::color)
         .Field("raycastTarget", &Image::raycastTarget);
 }

@@ -14,6 +14,7 @@
 
 #include "Host/Graphics/Alpha.h"
 #include "Host/Graphics/Renderer.h"
+#include "Host/Graphics/SpriteRenderer.h"
 #include "Host/Math/Math.h"
 #include "Host/Scene/Component.h"
 #include "Host/Ui/RectTransform.h"
@@ -66,15 +67,12 @@ private:
 
 class Image : public Graphic {
 public:
-    // The picture drawn stretched over the rectangle, tinted by the draw colour; without one the
-    // rectangle is filled with the draw colour.
-    const TextureCache& Picture() const noexcept { return picture_; }
-    void SetPicture(Host::Image picture) { picture_.SetPicture(std::move(picture)); }
+    // Scene field "sprite": a picture file relative to the asset folder (Host/Graphics/
+    // SpriteRenderer.h), drawn stretched over the rectangle and tinted by the draw colour; without
+    // one the rectangle is filled with the draw colour.
+    SpritePicturePtr sprite;
 
     void DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& rect) override;
-
-private:
-    TextureCache picture_;
 };
 
 // Registers Host.Image (the interface image).

@@ -80,3 +80,30 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasDrawTest,
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasImageTest, APictureIsStretchedOverItsRectangle) {
+    Host::Testing::HeadlessScene program(GRAPHICS_TEST_SCENES_DIR, {400, 400});
+    auto root = program.host.CreateObject("Canvas");
+    root->AddComponent<Host::Ui::Canvas>();
+    auto object = program.host.CreateObject("Picture");
+    object->SetParent(root);
+    // 200 x 200 pixels from (100, 100): each quadrant of the 8 x 8 picture covers 100 x 100.
+    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {200, 200};
+    auto image = object->AddComponent<Host::Ui::Image>();
+    image->sprite = Host::LoadSpritePicture("Tiles/quadrants.png");
+    program.Step();
+    const Host::Image shot = program.Screenshot();
+    EXPECT_EQ(shot.At(150, 150), (Pixel{255, 0, 0, 255})) << "top left: red";
+    EXPECT_EQ(shot.At(250, 150), (Pixel{0, 255, 0, 255})) << "top right: green";
+    EXPECT_EQ(shot.At(150, 250), (Pixel{0, 0, 255, 255})) << "bottom left: blue";
+    EXPECT_EQ(shot.At(250, 250), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(shot.At(50, 50), (Pixel{0, 0, 0, 255})) << "outside";
+    // The draw colour tints it.
+    image->color = {1, 1, 1, 0.5f};
+    program.Step();
+    EXPECT_NEAR(program.Screenshot().At(250, 250).r, 128, 1);
+}
+
+}  // namespace
