@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
+#include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -10,9 +11,13 @@ namespace Host::Backends {
 
 HeadlessBackend::HeadlessBackend(Vector2Int size) {
     Create(size);
+    text_ = std::make_unique<SdlTextRasterizer>();
+    previousText_ = InstallTextRasterizer(text_.get());
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    InstallTextRasterizer(previousText_);
+    text_.reset();
     Release();
 }
 

@@ -8,12 +8,14 @@
 #include <optional>
 
 #include "Host/Backends/Backend.h"
+#include "Host/Graphics/TextRasterizer.h"
 
 struct SDL_Surface;
 
 namespace Host::Backends {
 
 class SdlRenderer;
+class SdlTextRasterizer;
 
 class HeadlessBackend final : public Backend {
 public:
@@ -47,6 +49,8 @@ private:
     bool sizeChanged_ = false;
     std::optional<bool> focus_;
     bool quit_ = false;
+    std::unique_ptr<SdlTextRasterizer> text_;
+    const TextRasterizer* previousText_ = nullptr;
 };
 
 }  // namespace Host::Backends

@@ -4,6 +4,7 @@
 
 #include "Host/Backends/Sdl/SdlFileSystem.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
+#include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -46,9 +47,13 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     }
     renderer_ = std::make_unique<SdlRenderer>(renderer);
     previousFileSystem_ = InstallFileSystem(&Files());
+    text_ = std::make_unique<SdlTextRasterizer>();
+    previousText_ = InstallTextRasterizer(text_.get());
 }
 
 SdlBackend::~SdlBackend() {
+    InstallTextRasterizer(previousText_);
+    text_.reset();
     InstallFileSystem(previousFileSystem_);
     SDL_DestroyRenderer(renderer_->Native());
     SDL_DestroyWindow(window_);

@@ -5,7 +5,7 @@
 // accelerated renderer with vsync (a software one where there is none), and the event pump for
 // quit, resize and focus (window focus, and the app moving to the background on phones). While it
 // lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the writable
-// folder from SDL_GetPrefPath).
+// folder from SDL_GetPrefPath), and its SdlTextRasterizer is the installed text rasteriser.
 // Does not implement: input devices (the input parts read SDL's events themselves), audio.
 
 #include <memory>
@@ -13,12 +13,14 @@
 
 #include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
+#include "Host/Graphics/TextRasterizer.h"
 
 struct SDL_Window;
 
 namespace Host::Backends {
 
 class SdlRenderer;
+class SdlTextRasterizer;
 
 class SdlBackend final : public Backend {
 public:
@@ -44,6 +46,8 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     const FileSystem* previousFileSystem_ = nullptr;
+    std::unique_ptr<SdlTextRasterizer> text_;
+    const TextRasterizer* previousText_ = nullptr;
 };
 
 }  // namespace Host::Backends

@@ -1,0 +1,195 @@
+#include "Host/Graphics/Gui.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Host/Core/Errors.h"
+#include "Host/Core/ProcessLocal.h"
+#include "Host/Graphics/DrawSystem.h"
+#include "Host/Graphics/TextRasterizer.h"
+
+namespace Host::Gui {
+
+namespace {
+
+// Gaps between glyphs narrower than this many pixels are drawn over rather than split: a drawn
+// piece costs about as much as this many pixels of blending.
+constexpr int kMergeGap = 12;
+
+struct Slot {
+    std::string text;
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    int maxHeight = 0;
+    bool cut = false;  // the picture reached maxHeight: more room may show more lines
+    Vector2Int size;
+    TextureCache picture{Image{}, false};
+    std::vector<RectInt> ink;  // the parts of the picture that hold glyphs
+    Vector2Int placedAt{-1, -1};
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+};
+
+struct Layout {
+    const DrawSystem* system = nullptr;
+    std::uint64_t frame = 0;
+    int y = 0;
+    std::size_t used = 0;
+    std::vector<std::unique_ptr<Slot>> slots;
+    std::uint64_t renders = 0;
+};
+
+Layout& State() {
+    static ProcessLocal<Layout> layout;
+    return layout.Get();
+}
+
+// Splits each band of `band` rows into runs of columns that hold ink, each cut to its inked rows.
+std::vector<RectInt> InkRects(const Image& image, int band) {
+    std::vector<RectInt> rects;
+    std::vector<int> top(static_cast<std::size_t>(image.size.x));
+    std::vector<int> bottom(static_cast<std::size_t>(image.size.x));
+    for (int y0 = 0; y0 < image.size.y; y0 += band) {
+        const int y1 = std::min(image.size.y, y0 + band);
+        for (int x = 0; x < image.size.x; ++x) {
+            int first = -1;
+            int last = -1;
+            for (int y = y0; y < y1; ++y) {
+                if (image.At(x, y).a != 0) {
+                    if (first < 0) first = y;
+                    last = y;
+                }
+            }
+            top[x] = first;
+            bottom[x] = last;
+        }
+        int x = 0;
+        while (x < image.size.x) {
+            if (top[x] < 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            int end = x;  // one past the last inked column of the run
+            int runTop = top[x];
+            int runBottom = bottom[x];
+            int gap = 0;
+            for (; x < image.size.x && gap < kMergeGap; ++x) {
+                if (top[x] < 0) {
+                    ++gap;
+                    continue;
+                }
+                gap = 0;
+                end = x + 1;
+                runTop = std::min(runTop, top[x]);
+                runBottom = std::max(runBottom, bottom[x]);
+            }
+            rects.push_back({start, runTop, end - start, runBottom - runTop + 1});
+            x = end;
+        }
+    }
+    return rects;
+}
+
+void Place(Slot& slot, Vector2Int at) {
+    slot.vertices.clear();
+    slot.indices.clear();
+    const float w = static_cast<float>(slot.size.x);
+    const float h = static_cast<float>(slot.size.y);
+    const Image::Pixel white{255, 255, 255, 255};
+    for (const RectInt& r : slot.ink) {
+        const float x0 = static_cast<float>(r.x);
+        const float y0 = static_cast<float>(r.y);
+        const float x1 = static_cast<float>(r.x + r.width);
+        const float y1 = static_cast<float>(r.y + r.height);
+        const float ox = static_cast<float>(at.x);
+        const float oy = static_cast<float>(at.y);
+        const int base = static_cast<int>(slot.vertices.size());
+        slot.vertices.push_back({{ox + x0, oy + y0}, white, {x0 / w, y0 / h}});
+        slot.vertices.push_back({{ox + x1, oy + y0}, white, {x1 / w, y0 / h}});
+        slot.vertices.push_back({{ox + x1, oy + y1}, white, {x1 / w, y1 / h}});
+        slot.vertices.push_back({{ox + x0, oy + y1}, white, {x0 / w, y1 / h}});
+        for (int k : {0, 1, 2, 0, 2, 3}) slot.indices.push_back(base + k);
+    }
+    slot.placedAt = at;
+}
+
+}  // namespace
+
+int DefaultLabelPixelSize(Vector2Int screen) {
+    return std::max(12, std::min(screen.x, screen.y) / 40);
+}
+
+int LabelMargin(Vector2Int screen) {
+    return DefaultLabelPixelSize(screen) / 2;
+}
+
+std::uint64_t LabelRenderCount() {
+    return State().renders;
+}
+
+void Label(std::string_view text) {
+    DrawSystem* system = DrawSystem::Current();
+    if (!system || system->CurrentPass() != DrawSystem::Pass::Gui || !system->FrameRenderer()) {
+        throw InvalidOperationError(
+            "Gui::Label draws only in OnDrawGui, during the interface step of a frame's drawing.");
+    }
+    Renderer& renderer = *system->FrameRenderer();
+    const Vector2Int screen = renderer.OutputSize();
+    const int margin = LabelMargin(screen);
+    const int pixelSize = DefaultLabelPixelSize(screen);
+
+    Layout& layout = State();
+    if (layout.system != system || layout.frame != system->FrameNumber()) {
+        if (layout.system == system && layout.used < layout.slots.size()) {
+            layout.slots.resize(layout.used);
+        }
+        layout.system = system;
+        layout.frame = system->FrameNumber();
+        layout.y = margin;
+        layout.used = 0;
+    }
+    if (layout.used == layout.slots.size()) layout.slots.push_back(std::make_unique<Slot>());
+    Slot& slot = *layout.slots[layout.used++];
+
+    const TextRasterizer& rasterizer = CurrentTextRasterizer();
+    TextStyle style;
+    style.pixelSize = pixelSize;
+    style.color = kLabelColor;
+    style.wrapWidth = std::max(1, screen.x - 2 * margin);
+    style.outline = kLabelRingPixels;
+    style.outlineColor = kLabelRingColor;
+    const int maxHeight = screen.y - layout.y;
+    if (maxHeight <= 0) return;
+
+    const bool changed = slot.text != text || slot.pixelSize != pixelSize ||
+                         slot.wrapWidth != style.wrapWidth || maxHeight < slot.size.y ||
+                         (slot.cut && maxHeight != slot.maxHeight) || slot.maxHeight == 0;
+    if (changed) {
+        slot.text.assign(text);
+        slot.pixelSize = pixelSize;
+        slot.wrapWidth = style.wrapWidth;
+        slot.maxHeight = maxHeight;
+        Image picture = rasterizer.Render(text, style, {0, 0}, maxHeight);
+        ++layout.renders;
+        slot.size = picture.size;
+        slot.cut = picture.size.y >= maxHeight;
+        slot.ink = picture.Empty() ? std::vector<RectInt>{}
+                                   : InkRects(picture, rasterizer.LineHeight(style));
+        slot.picture.SetPicture(std::move(picture));
+        slot.placedAt = {-1, -1};
+    }
+
+    const Vector2Int at{margin, layout.y};
+    if (const Texture* texture = slot.picture.Get(renderer)) {
+        if (slot.placedAt != at) Place(slot, at);
+        renderer.DrawGeometry(texture, slot.vertices, slot.indices);
+        layout.y += slot.size.y;
+    } else {
+        layout.y += rasterizer.LineHeight(style);
+    }
+}
+
+}  // namespace Host::Gui
