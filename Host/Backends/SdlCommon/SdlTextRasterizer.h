@@ -27,8 +27,8 @@ public:
 
     int LineHeight(const TextStyle& style) const override;
     Vector2Int Measure(std::string_view text, const TextStyle& style) const override;
-    Image Render(std::string_view text, const TextStyle& style, Vector2Int box,
-                 int maxHeight) const override;
+    Image Render(std::string_view text, const TextStyle& style, Vector2Int box = {0, 0},
+                 int maxHeight = 0) const override;
     void CheckFont(const Font& font) const override;
 
     // The file of the default font (for messages and tests); InvalidOperationError when
