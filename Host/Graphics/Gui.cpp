@@ -16,7 +16,9 @@ namespace {
 
 // Gaps between glyphs narrower than this many pixels are drawn over rather than split: a drawn
 // piece costs about as much as this many pixels of blending.
-constexpr int kMergeGap = 12;
+constexpr int kMergeGap = 16;
+
+constexpr float kTexelNudge = 0.25f;
 
 struct Slot {
     std::string text;
@@ -106,11 +108,17 @@ void Place(Slot& slot, Vector2Int at) {
         const float y1 = static_cast<float>(r.y + r.height);
         const float ox = static_cast<float>(at.x);
         const float oy = static_cast<float>(at.y);
+        // A quarter texel in: a renderer that turns the quad back into whole texels (SDL's
+        // software one truncates) finds the same rectangle, and a sampler still hits the texel.
+        const float u0 = (x0 + kTexelNudge) / w;
+        const float v0 = (y0 + kTexelNudge) / h;
+        const float u1 = std::min(1.0f, (x1 + kTexelNudge) / w);
+        const float v1 = std::min(1.0f, (y1 + kTexelNudge) / h);
         const int base = static_cast<int>(slot.vertices.size());
-        slot.vertices.push_back({{ox + x0, oy + y0}, white, {x0 / w, y0 / h}});
-        slot.vertices.push_back({{ox + x1, oy + y0}, white, {x1 / w, y0 / h}});
-        slot.vertices.push_back({{ox + x1, oy + y1}, white, {x1 / w, y1 / h}});
-        slot.vertices.push_back({{ox + x0, oy + y1}, white, {x0 / w, y1 / h}});
+        slot.vertices.push_back({{ox + x0, oy + y0}, white, {u0, v0}});
+        slot.vertices.push_back({{ox + x1, oy + y0}, white, {u1, v0}});
+        slot.vertices.push_back({{ox + x1, oy + y1}, white, {u1, v1}});
+        slot.vertices.push_back({{ox + x0, oy + y1}, white, {u0, v1}});
         for (int k : {0, 1, 2, 0, 2, 3}) slot.indices.push_back(base + k);
     }
     slot.placedAt = at;

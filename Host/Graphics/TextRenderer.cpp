@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/FieldValue.h"
 
@@ -29,9 +31,10 @@ void ReadNamed(E& out, const FieldValue& value, FieldReader& reader,
         known += text;
         known += '"';
     }
-    reader.Fail("expected one of " + known + ", got " +
-                (value.json.is_string() ? "\"" + value.json.get<std::string>() + "\""
-                                        : detail::KindOf(value.json)));
+    const std::string got = value.json.is_string()
+                                ? fmt::format("\"{0}\"", value.json.get<std::string>())
+                                : detail::KindOf(value.json);
+    reader.Fail(fmt::format("expected one of {0}, got {1}", known, got));
 }
 
 }  // namespace
