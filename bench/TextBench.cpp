@@ -87,9 +87,9 @@ void RunFrames(benchmark::State& state, bool console) {
     const long long allocations = bench::gAllocations.load();
     for (auto _ : state) scene.Step();
     state.counters["renders"] = static_cast<double>(Host::Gui::LabelRenderCount() - renders);
-    state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(bench::gAllocations.load() - allocations),
-        benchmark::Counter::kAvgIterations);
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(bench::gAllocations.load() - allocations),
+                           benchmark::Counter::kAvgIterations);
 }
 
 void BM_FrameWithoutConsole(benchmark::State& state) {
@@ -130,9 +130,8 @@ void BareSdlFrames(benchmark::State& state, bool label) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kScreen.x, kScreen.y, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, picture.size.x,
-                                             picture.size.y);
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture.size.x, picture.size.y);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.size.x * 4);
     const int margin = Host::Gui::LabelMargin(kScreen);

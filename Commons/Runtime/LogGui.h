@@ -44,8 +44,7 @@ public:
     void OnDrawGui() override;
 
 private:
-    void HandleLog(const std::string& logString, const std::string& stackTrace,
-                   Host::LogType type);
+    void HandleLog(const std::string& logString, const std::string& stackTrace, Host::LogType type);
 
     std::deque<std::string> logQueue_;
     std::string log_;

@@ -1,9 +1,9 @@
 #include "Host/Graphics/TextRenderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/FieldValue.h"
@@ -79,9 +79,9 @@ void TextRenderer::Draw(DrawContext& context) {
                               ? wantedPixels / static_cast<float>(TextStyle::kMaxPixelSize)
                               : 1.0f;
     const float wrapPixels = std::max(0.0f, wrapWidth) * pixelsPerUnit / stretch;
-    const int wrap = wrapPixels > 0 ? std::max(1, static_cast<int>(std::lround(
-                                                      std::min(wrapPixels, 1.0e6f))))
-                                    : 0;
+    const int wrap = wrapPixels > 0
+                         ? std::max(1, static_cast<int>(std::lround(std::min(wrapPixels, 1.0e6f))))
+                         : 0;
 
     Key key;
     key.pixelSize = pixelSize;
@@ -98,7 +98,8 @@ void TextRenderer::Draw(DrawContext& context) {
         style.alignment = alignment;
         style.verticalAlignment = verticalAlignment;
         style.wrapWidth = wrap;
-        picture_ = TextureCache(CurrentTextRasterizer().Render(text, style, {wrap, 0}), stretch != 1);
+        picture_ =
+            TextureCache(CurrentTextRasterizer().Render(text, style, {wrap, 0}), stretch != 1);
         key.text = text;
         key_ = std::move(key);
         rendered_ = true;

@@ -4,9 +4,9 @@
 // Sizes are world units: `fontSize` is the em height and `wrapWidth` the width lines break to
 // (0: lines break only at '\n'); both are multiplied by the object's world scale (its y). The
 // object's position is the text box's anchor: `alignment` says which side of the box stands there
-// (Left: its left edge, Center: its middle, Right: its right edge) and how the lines sit in the box;
-// `verticalAlignment` does the same for the top, middle or bottom edge. Without a wrap width the
-// box is as wide as the widest line.
+// (Left: its left edge, Center: its middle, Right: its right edge) and how the lines sit in the
+// box; `verticalAlignment` does the same for the top, middle or bottom edge. Without a wrap width
+// the box is as wide as the widest line.
 //
 // The text is rasterised at the pixel size it has on the screen and kept as a texture until the
 // text, the font, the size in pixels (a camera's size, the screen, the scale), the wrap width, an

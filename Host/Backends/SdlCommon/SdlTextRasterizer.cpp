@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "Host/Core/Errors.h"
@@ -72,26 +73,14 @@ bool IsCjk(char32_t c) {
 
 // Punctuation that stays on the line of the character before it.
 bool IsClosing(char32_t c) {
-    switch (c) {
-        case U'，': case U'。': case U'、': case U'；': case U'：': case U'？': case U'！':
-        case U'）': case U'」': case U'』': case U'】': case U'》': case U'〉': case U'”':
-        case U'’': case U'…': case U'·': case U'.': case U',': case U';': case U':': case U'!':
-        case U'?': case U')': case U']': case U'}':
-            return true;
-        default:
-            return false;
-    }
+    static constexpr std::u32string_view kClosing = U"，。、；：？！）」』】》〉”’…·.,;:!?)]}";
+    return kClosing.find(c) != std::u32string_view::npos;
 }
 
 // Punctuation that stays on the line of the character after it.
 bool IsOpening(char32_t c) {
-    switch (c) {
-        case U'（': case U'「': case U'『': case U'【': case U'《': case U'〈': case U'“':
-        case U'‘': case U'(': case U'[': case U'{':
-            return true;
-        default:
-            return false;
-    }
+    static constexpr std::u32string_view kOpening = U"（「『【《〈“‘([{";
+    return kOpening.find(c) != std::u32string_view::npos;
 }
 
 bool IsBlank(char32_t c) {
@@ -180,13 +169,12 @@ void Composite(Image& image, SDL_Surface* surface, int x, int y, Color color) {
     const SDL_PixelFormat* format = surface->format;
     SDL_LockSurface(surface);
     for (int py = y0; py < y1; ++py) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          static_cast<std::ptrdiff_t>(py - y) *
-                                                              surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(py - y) * surface->pitch);
         for (int px = x0; px < x1; ++px) {
             const Uint32 value = row[px - x];
-            const auto coverage =
-                static_cast<int>((value & format->Amask) >> format->Ashift);
+            const auto coverage = static_cast<int>((value & format->Amask) >> format->Ashift);
             if (coverage == 0) continue;
             const auto alpha = static_cast<std::uint8_t>(coverage * tint.a / 255);
             BlendOver(image.At(px, py), {tint.r, tint.g, tint.b, alpha});
@@ -227,8 +215,8 @@ private:
     int Measure(char32_t c) const {
         if (c == U'\r' || c == U'\n') return 0;
         int advance = 0;
-        if (TTF_GlyphMetrics32(ttf, static_cast<Uint32>(c == U'\t' ? U' ' : c), nullptr,
-                               nullptr, nullptr, nullptr, &advance) != 0) {
+        if (TTF_GlyphMetrics32(ttf, static_cast<Uint32>(c == U'\t' ? U' ' : c), nullptr, nullptr,
+                               nullptr, nullptr, &advance) != 0) {
             return 0;
         }
         return advance;
@@ -268,8 +256,8 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
     }
     TTF_Font* ttf = nullptr;
     if (style.font) {
-        SDL_RWops* bytes =
-            SDL_RWFromConstMem(style.font->Bytes().data(), static_cast<int>(style.font->Bytes().size()));
+        SDL_RWops* bytes = SDL_RWFromConstMem(style.font->Bytes().data(),
+                                              static_cast<int>(style.font->Bytes().size()));
         ttf = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
         if (!ttf) {
             throw InvalidDataError(style.font->Name() + ": not a font that can be opened (" +
@@ -288,9 +276,9 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
     if (outline > 0) TTF_SetFontOutline(ttf, outline);
 
     if (faces_.size() >= kMaxFaces) {
-        auto oldest = std::min_element(faces_.begin(), faces_.end(), [](const auto& a, const auto& b) {
-            return a->lastUse < b->lastUse;
-        });
+        auto oldest =
+            std::min_element(faces_.begin(), faces_.end(),
+                             [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
         faces_.erase(oldest);
     }
     auto face = std::make_unique<Face>();
@@ -395,16 +383,21 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, line.width);
     const int textHeight = static_cast<int>(lines.size()) * face.lineSkip + 2 * outline;
-    Vector2Int size{box.x > 0 ? box.x : widest + 2 * outline,
-                    box.y > 0 ? box.y : textHeight};
+    Vector2Int size{box.x > 0 ? box.x : widest + 2 * outline, box.y > 0 ? box.y : textHeight};
     if (box.y <= 0 && maxHeight > 0) size.y = std::min(size.y, maxHeight);
     if (size.x <= 0 || size.y <= 0 || widest == 0) return Image{};
 
     int top = 0;
     switch (style.verticalAlignment) {
-        case TextVerticalAlignment::Top: top = 0; break;
-        case TextVerticalAlignment::Middle: top = (size.y - textHeight) / 2; break;
-        case TextVerticalAlignment::Bottom: top = size.y - textHeight; break;
+        case TextVerticalAlignment::Top:
+            top = 0;
+            break;
+        case TextVerticalAlignment::Middle:
+            top = (size.y - textHeight) / 2;
+            break;
+        case TextVerticalAlignment::Bottom:
+            top = size.y - textHeight;
+            break;
     }
     Image image(size);
     std::string lineText;
@@ -419,9 +412,15 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
         if (!fill) continue;
         int x = outline;
         switch (style.alignment) {
-            case TextAlignment::Left: x = outline; break;
-            case TextAlignment::Center: x = (size.x - fill->w) / 2; break;
-            case TextAlignment::Right: x = size.x - outline - fill->w; break;
+            case TextAlignment::Left:
+                x = outline;
+                break;
+            case TextAlignment::Center:
+                x = (size.x - fill->w) / 2;
+                break;
+            case TextAlignment::Right:
+                x = size.x - outline - fill->w;
+                break;
         }
         if (ring) {
             if (SDL_Surface* around = TTF_RenderUTF8_Blended(ring->ttf, lineText.c_str(), white)) {

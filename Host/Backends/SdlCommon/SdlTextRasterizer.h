@@ -5,8 +5,8 @@
 // on first use; fonts named by scene data are opened from their bytes. Each font is opened once per
 // pixel size (and outline width) and kept while the rasteriser lives, the least recently used
 // going first past kMaxFaces. Kerning is off, so a line is as wide as its glyphs' advances, which
-// is what the line breaking counts. Does not shape complex scripts (no right-to-left, no ligatures).
-// Main thread only.
+// is what the line breaking counts. Does not shape complex scripts (no right-to-left, no
+// ligatures). Main thread only.
 
 #include <cstdint>
 #include <memory>

@@ -70,14 +70,14 @@ TEST_F(SdlTextRasterizerTest, LinesBreakAtSpacesBetweenChineseCharactersAndInsid
         int lines;
     };
     const Case cases[] = {
-        {"hello world", "", 1},                   // no wrap width: one line
-        {"a\nb\n", "", 3},                        // every '\n' starts a line, a last empty one too
-        {"hello world", "hello wo", 2},           // the word that passes moves down whole
-        {"hello   world", "hello wo", 2},         // blanks at the break are dropped
-        {"点击了链接", "点击", 3},                // between any two Chinese characters
-        {"点击，了链接", "点击", 4},              // the comma takes 击 along to the next line
-        {"aaaaaaaaaaaaaaaaaaaa", "aaaaa", 4},     // a word wider than the line breaks anywhere
-        {"ab verylongwordhere", "abcde", 5},      // moved down, then still too wide
+        {"hello world", "", 1},                // no wrap width: one line
+        {"a\nb\n", "", 3},                     // every '\n' starts a line, a last empty one too
+        {"hello world", "hello wo", 2},        // the word that passes moves down whole
+        {"hello   world", "hello wo", 2},      // blanks at the break are dropped
+        {"点击了链接", "点击", 3},             // between any two Chinese characters
+        {"点击，了链接", "点击", 4},           // the comma takes 击 along to the next line
+        {"aaaaaaaaaaaaaaaaaaaa", "aaaaa", 4},  // a word wider than the line breaks anywhere
+        {"ab verylongwordhere", "abcde", 5},   // moved down, then still too wide
         {"中文text混排", "中文te", 3},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,8 @@ protected:
         Write("Scenes/F.json", R"({"objects": [
             {"name": "Cam", "components": [{"type": "Host.Camera"}]},
             {"name": "Title", "components": [{"type": "Host.Text", "fields": {"text": "点击",
-             "fontSize": 1, "font": ")" + font + R"("}}]}]})");
+             "fontSize": 1, "font": ")" +
+                                   font + R"("}}]}]})");
     }
 
     Host::Testing::TempFolder folder;

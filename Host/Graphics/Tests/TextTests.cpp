@@ -58,8 +58,9 @@ protected:
     TextTest() {
         Host::RegisterCameraType();
         Host::RegisterTextTypes();
-        Host::ComponentRegistry::Instance().Register<Labels>("Tests.Labels").Field(
-            "labels", &Labels::labels);
+        Host::ComponentRegistry::Instance()
+            .Register<Labels>("Tests.Labels")
+            .Field("labels", &Labels::labels);
     }
 
     Host::Ref<Host::TextRenderer> Text() const {
@@ -139,11 +140,17 @@ TEST_F(TextCacheTest, TheTextIsRasterisedAgainOnlyWhenItsTextStyleOrPixelSizeCha
     };
     const Change changes[] = {
         {"text", [&] { text->text = "链接"; }},
-        {"colour", [&] { text->color = {0, 1, 0, 1}; }},
+        {"colour",
+         [&] {
+             text->color = {0, 1, 0, 1};
+         }},
         {"alignment", [&] { text->alignment = Host::TextAlignment::Left; }},
         {"wrap width", [&] { text->wrapWidth = 1.0f; }},
         {"camera size", [&] { Host::Camera::Main()->SetOrthographicSize(2.5f); }},
-        {"screen size", [&] { scene->Resize({480, 640}); }},
+        {"screen size",
+         [&] {
+             scene->Resize({480, 640});
+         }},
     };
     std::uint64_t expected = 1;
     for (const Change& change : changes) {
