@@ -4,9 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "Host/Backends/Headless/HeadlessBackend.h"
+#include "Host/Backends/Sdl/SdlBackend.h"
 #include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Graphics/TextRenderer.h"
 #include "Host/Testing/HeadlessScene.h"
@@ -250,6 +253,49 @@ TEST_F(SceneFontTest, AMissingUnreadableOrOutsideFontFailsTheLoadNamingTheField)
         }
         EXPECT_FALSE(scene.host.FindFirstActive<Host::TextRenderer>());
     }
+}
+
+TEST_F(SceneFontTest, AnUnknownAlignmentFailsTheLoadNamingTheFieldAndTheKnownNames) {
+    Write("Scenes/F.json", R"({"objects": [{"name": "Title", "components": [{"type": "Host.Text",
+        "fields": {"text": "x", "alignment": "Middle"}}]}]})");
+    Host::Testing::HeadlessScene scene(folder / "Scenes", {200, 200});
+    try {
+        scene.host.LoadSceneNow("F");
+        FAIL() << "loaded";
+    } catch (const Host::InvalidDataError& error) {
+        EXPECT_THAT(error.what(),
+                    HasSubstr("object 'Title', component 'Host.Text', field 'alignment'"));
+        EXPECT_THAT(error.what(),
+                    HasSubstr(R"(expected one of "Left", "Center", "Right", got "Middle")"));
+    }
+}
+
+TEST(BackendTextTest, EachBackendInstallsItsRasteriserWhileItLivesAndPutsThePreviousOneBack) {
+    EXPECT_FALSE(Host::HasTextRasterizer());
+    {
+        Host::Backends::HeadlessBackend headless({64, 32});
+        ASSERT_TRUE(Host::HasTextRasterizer());
+        const Host::TextRasterizer* outer = &Host::CurrentTextRasterizer();
+        if (std::getenv("SDL_VIDEODRIVER")) {
+            Host::Backends::SdlBackend window({64, 32});
+            const Host::TextRasterizer& text = Host::CurrentTextRasterizer();
+            EXPECT_NE(&text, outer);
+            // The window's renderer draws what its rasteriser made.
+            TextStyle style;
+            style.pixelSize = 20;
+            const Host::TextureCache picture(text.Render("点", style));
+            window.BeginFrame();
+            window.Renderer().DrawTexture(*picture.Get(window.Renderer()), {0, 0, 20, 20});
+            const Image shot = window.Screenshot();
+            window.Present();
+            int inked = 0;
+            for (const auto& p : shot.pixels) inked += p.r > 128 ? 1 : 0;
+            EXPECT_GT(inked, 20);
+        }
+        EXPECT_EQ(&Host::CurrentTextRasterizer(), outer);
+    }
+    EXPECT_FALSE(Host::HasTextRasterizer());
+    EXPECT_THROW(Host::CurrentTextRasterizer(), Host::InvalidOperationError);
 }
 
 }  // namespace
