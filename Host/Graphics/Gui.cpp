@@ -14,10 +14,6 @@ namespace Host::Gui {
 
 namespace {
 
-// Gaps between glyphs narrower than this many pixels are drawn over rather than split: a drawn
-// piece costs about as much as this many pixels of blending.
-constexpr int kMergeGap = 16;
-
 constexpr float kTexelNudge = 0.25f;
 
 struct Slot {
@@ -48,49 +44,27 @@ Layout& State() {
     return layout.Get();
 }
 
-// Splits each band of `band` rows into runs of columns that hold ink, each cut to its inked rows.
+// For each band of `band` rows, the rectangle around its inked pixels. Blank bands and the blank
+// ends of short lines are not drawn; within a band one piece is drawn whole, since a piece costs
+// SDL's software renderer about as much as a few thousand pixels of blending.
 std::vector<RectInt> InkRects(const Image& image, int band) {
     std::vector<RectInt> rects;
-    std::vector<int> top(static_cast<std::size_t>(image.size.x));
-    std::vector<int> bottom(static_cast<std::size_t>(image.size.x));
     for (int y0 = 0; y0 < image.size.y; y0 += band) {
         const int y1 = std::min(image.size.y, y0 + band);
-        for (int x = 0; x < image.size.x; ++x) {
-            int first = -1;
-            int last = -1;
-            for (int y = y0; y < y1; ++y) {
-                if (image.At(x, y).a != 0) {
-                    if (first < 0) first = y;
-                    last = y;
-                }
-            }
-            top[x] = first;
-            bottom[x] = last;
+        int left = image.size.x, right = -1, top = -1, bottom = -1;
+        for (int y = y0; y < y1; ++y) {
+            const Image::Pixel* row = &image.pixels[static_cast<std::size_t>(y) * image.size.x];
+            int first = 0;
+            while (first < image.size.x && row[first].a == 0) ++first;
+            if (first == image.size.x) continue;
+            int last = image.size.x - 1;
+            while (row[last].a == 0) --last;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            if (top < 0) top = y;
+            bottom = y;
         }
-        int x = 0;
-        while (x < image.size.x) {
-            if (top[x] < 0) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            int end = x;  // one past the last inked column of the run
-            int runTop = top[x];
-            int runBottom = bottom[x];
-            int gap = 0;
-            for (; x < image.size.x && gap < kMergeGap; ++x) {
-                if (top[x] < 0) {
-                    ++gap;
-                    continue;
-                }
-                gap = 0;
-                end = x + 1;
-                runTop = std::min(runTop, top[x]);
-                runBottom = std::max(runBottom, bottom[x]);
-            }
-            rects.push_back({start, runTop, end - start, runBottom - runTop + 1});
-            x = end;
-        }
+        if (top >= 0) rects.push_back({left, top, right - left + 1, bottom - top + 1});
     }
     return rects;
 }

@@ -14,8 +14,8 @@
 // Cost: each label is one slot of the layout (the first label of a frame is slot 0, the next
 // slot 1, ...); a slot keeps its text's picture and texture, and a label whose text, place and
 // size equal its slot's last ones draws that texture again without rasterising or allocating.
-// Only the parts of the picture that hold glyphs are drawn (one batched call per label). Slots a
-// frame does not reach are released at the next frame. Main thread only.
+// Of each line's band of the picture only its inked part is drawn, all in one batched call. Slots
+// a frame does not reach are released at the next frame. Main thread only.
 
 #include <cstdint>
 #include <string_view>
