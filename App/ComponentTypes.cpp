@@ -1,11 +1,13 @@
 #include "App/ComponentTypes.h"
 
 #include "Commons/Runtime/Components/ComponentTypes.h"
+#include "Commons/Runtime/LogGui.h"
 #include "Commons/Runtime/Transitions/SceneTransition.h"
 #include "Frameworks/Runtime/Bootstrap.h"
 #include "Host/Animation/Animator.h"
 #include "Host/Audio/AudioSource.h"
 #include "Host/Graphics/Camera.h"
+#include "Host/Graphics/TextRenderer.h"
 #include "Host/Graphics/TileAndSpriteTypes.h"
 #include "Host/Physics2D/Collider2D.h"
 #include "Host/Ui/UiTypes.h"
@@ -17,9 +19,11 @@ void RegisterComponentTypes() {
     Host::RegisterAudioTypes();
     Host::RegisterCameraType();
     Host::RegisterTileAndSpriteTypes();
+    Host::RegisterTextTypes();
     Host::RegisterAnimationTypes();
     Host::RegisterShape2DTypes();
     Host::Ui::RegisterUiTypes();
+    Brenn::Commons::RegisterLogGuiType();
     Brenn::Commons::Components::RegisterComponentTypes();
     Brenn::Commons::Transitions::RegisterComponentTypes();
     Brenn::Frameworks::RegisterComponentTypes();

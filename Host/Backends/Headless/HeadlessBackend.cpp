@@ -5,6 +5,7 @@
 #include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
+#include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -14,9 +15,13 @@ HeadlessBackend::HeadlessBackend(Vector2Int size) : pointer_(std::make_unique<Sd
     Create(size);
     previousAudio_ = InstallAudioDevice(&audio_);
     previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
+    text_ = std::make_unique<SdlTextRasterizer>();
+    previousText_ = InstallTextRasterizer(text_.get());
 }
 
 HeadlessBackend::~HeadlessBackend() {
+    InstallTextRasterizer(previousText_);
+    text_.reset();
     InstallImageCodec(previousCodec_);
     InstallAudioDevice(previousAudio_);
     Release();

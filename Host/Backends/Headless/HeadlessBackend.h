@@ -5,8 +5,9 @@
 // scene host at the next PumpEvents, as a window's would. So do mouse and touch events: injected
 // as SDL events, they take the window backend's path to the interface's event system. Sound: its
 // HeadlessAudio device is installed while it lives and records every play (Plays()). While it
-// lives, SDL2_image is the installed image codec (Host/Graphics/ImageCodec.h); the previous one
-// is put back after.
+// lives, SDL2_image is the installed image codec (Host/Graphics/ImageCodec.h) and SDL2_ttf the
+// installed text rasteriser (Host/Graphics/TextRasterizer.h); the previous ones are put back
+// after.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "Host/Backends/Backend.h"
 #include "Host/Backends/Headless/HeadlessAudio.h"
 #include "Host/Graphics/ImageCodec.h"
+#include "Host/Graphics/TextRasterizer.h"
 #include "Host/Ui/EventSystem.h"
 
 struct SDL_Surface;
@@ -24,6 +26,7 @@ namespace Host::Backends {
 
 class SdlRenderer;
 class SdlPointer;
+class SdlTextRasterizer;
 
 class HeadlessBackend final : public Backend {
 public:
@@ -71,6 +74,8 @@ private:
     HeadlessAudio audio_;
     AudioDevice* previousAudio_ = nullptr;
     const ImageCodec* previousCodec_ = nullptr;
+    std::unique_ptr<SdlTextRasterizer> text_;
+    const TextRasterizer* previousText_ = nullptr;
 };
 
 }  // namespace Host::Backends

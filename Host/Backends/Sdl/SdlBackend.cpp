@@ -7,6 +7,7 @@
 #include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
+#include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Core/Errors.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Scene/SceneHost.h"
@@ -52,6 +53,8 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     pointer_ = std::make_unique<SdlPointer>();
     previousFileSystem_ = InstallFileSystem(&Files());
     previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
+    text_ = std::make_unique<SdlTextRasterizer>();
+    previousText_ = InstallTextRasterizer(text_.get());
     std::string noAudio;
     audio_ = SdlAudio::Open(noAudio);
     if (audio_) {
@@ -66,6 +69,8 @@ SdlBackend::~SdlBackend() {
         InstallAudioDevice(previousAudio_);
         audio_.reset();
     }
+    InstallTextRasterizer(previousText_);
+    text_.reset();
     InstallImageCodec(previousCodec_);
     InstallFileSystem(previousFileSystem_);
     SDL_DestroyRenderer(renderer_->Native());

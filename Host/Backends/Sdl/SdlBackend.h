@@ -6,10 +6,10 @@
 // quit, resize and focus (window focus, and the app moving to the background on phones), and the
 // mouse and touch events as pointer input of the interface's event system (Host/Ui/EventSystem.h).
 // While it lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the
-// writable folder from SDL_GetPrefPath) and SDL2_image the installed image codec; both are put
-// back as they were after. Sound: the SDL2_mixer device (SdlAudio) is opened with the window and
-// installed while it lives; a machine without an audio output gets one warning in the host log
-// and a silent game.
+// writable folder from SDL_GetPrefPath), SDL2_image the installed image codec and its
+// SdlTextRasterizer the installed text rasteriser; all are put back as they were after. Sound: the
+// SDL2_mixer device (SdlAudio) is opened with the window and installed while it lives; a machine
+// without an audio output gets one warning in the host log and a silent game.
 
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@
 #include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
 #include "Host/Graphics/ImageCodec.h"
+#include "Host/Graphics/TextRasterizer.h"
 
 struct SDL_Window;
 
@@ -26,6 +27,7 @@ namespace Host::Backends {
 class SdlAudio;
 class SdlRenderer;
 class SdlPointer;
+class SdlTextRasterizer;
 
 class SdlBackend final : public Backend {
 public:
@@ -57,6 +59,8 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     AudioDevice* previousAudio_ = nullptr;
     const ImageCodec* previousCodec_ = nullptr;
+    std::unique_ptr<SdlTextRasterizer> text_;
+    const TextRasterizer* previousText_ = nullptr;
 };
 
 }  // namespace Host::Backends

@@ -1,0 +1,448 @@
+#include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "Host/Core/Errors.h"
+
+namespace Host::Backends {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+// A character that the default font must hold: the first of the Chinese texts the game shows.
+constexpr FcChar32 kChineseProbe = 0x70B9;
+
+// The code point at `i` (moved past it); a malformed sequence reads as U+FFFD and moves one byte.
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int length = 0;
+    char32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    if (i + length > s.size()) {
+        ++i;
+        return kReplacement;
+    }
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kReplacement;
+    }
+    i += length;
+    return cp;
+}
+
+// Ideographs, kana, hangul and full-width forms: a line may break before or after each.
+bool IsCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// Punctuation that stays on the line of the character before it.
+bool IsClosing(char32_t c) {
+    static constexpr std::u32string_view kClosing = U"，。、；：？！）」』】》〉”’…·.,;:!?)]}";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
+
+// Punctuation that stays on the line of the character after it.
+bool IsOpening(char32_t c) {
+    static constexpr std::u32string_view kOpening = U"（「『【《〈“‘([{";
+    return kOpening.find(c) != std::u32string_view::npos;
+}
+
+bool IsBlank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
+
+// May a line end between `before` and `after`?
+bool CanBreakBetween(char32_t before, char32_t after) {
+    if (IsBlank(after) || IsClosing(after) || IsOpening(before)) return false;
+    return IsBlank(before) || IsCjk(before) || IsCjk(after);
+}
+
+struct DefaultFont {
+    std::string file;
+    int index = 0;
+};
+
+std::optional<DefaultFont> FindDefaultFont() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return std::nullopt;
+    std::optional<DefaultFont> found;
+    std::optional<DefaultFont> fallback;
+    for (const char* query : {"sans-serif:lang=zh-cn", "WenQuanYi Micro Hei", "sans-serif"}) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
+        if (!pattern) continue;
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (!match) continue;
+        FcChar8* file = nullptr;
+        int index = 0;
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            DefaultFont font{reinterpret_cast<const char*>(file), index};
+            if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
+                FcCharSetHasChar(chars, kChineseProbe)) {
+                found = std::move(font);
+            } else if (!fallback) {
+                fallback = std::move(font);
+            }
+        }
+        FcPatternDestroy(match);
+        if (found) break;
+    }
+    FcConfigDestroy(config);
+    return found ? found : fallback;
+}
+
+// Looked up once per process: which fonts are installed does not change while the game runs.
+const std::optional<DefaultFont>& DefaultFontLookup() {
+    static const std::optional<DefaultFont> font = FindDefaultFont();
+    return font;
+}
+
+std::string TtfError() {
+    const char* error = TTF_GetError();
+    return error && *error ? error : "unknown error";
+}
+
+// `src` (straight alpha) over `dst`.
+void BlendOver(Image::Pixel& dst, Image::Pixel src) {
+    if (src.a == 0) return;
+    if (src.a == 255 || dst.a == 0) {
+        dst = src;
+        return;
+    }
+    const int sa = src.a;
+    const int da = dst.a * (255 - sa) / 255;
+    const int a = sa + da;
+    auto mix = [&](int s, int d) { return static_cast<std::uint8_t>((s * sa + d * da) / a); };
+    dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), static_cast<std::uint8_t>(a)};
+}
+
+// Draws the coverage of `surface` (a blended TTF render: white, alpha = coverage) into `image` at
+// (x, y) in `color`.
+void Composite(Image& image, SDL_Surface* surface, int x, int y, Color color) {
+    const Image::Pixel tint = ToPixel(color);
+    const int x0 = std::max(0, x);
+    const int y0 = std::max(0, y);
+    const int x1 = std::min(image.size.x, x + surface->w);
+    const int y1 = std::min(image.size.y, y + surface->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const SDL_PixelFormat* format = surface->format;
+    SDL_LockSurface(surface);
+    for (int py = y0; py < y1; ++py) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(py - y) * surface->pitch);
+        for (int px = x0; px < x1; ++px) {
+            const Uint32 value = row[px - x];
+            const auto coverage = static_cast<int>((value & format->Amask) >> format->Ashift);
+            if (coverage == 0) continue;
+            const auto alpha = static_cast<std::uint8_t>(coverage * tint.a / 255);
+            BlendOver(image.At(px, py), {tint.r, tint.g, tint.b, alpha});
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+struct SdlTextRasterizer::Face {
+    std::uint64_t fontId = 0;  // 0: the default font
+    int size = 0;
+    int outline = 0;
+    std::shared_ptr<const Font> font;  // keeps the bytes the TTF_Font reads from
+    TTF_Font* ttf = nullptr;
+    int lineSkip = 0;
+    std::uint64_t lastUse = 0;
+    std::array<int, 128> asciiAdvance{};
+    std::unordered_map<char32_t, int> advances;
+
+    ~Face() {
+        if (ttf) TTF_CloseFont(ttf);
+    }
+
+    int Advance(char32_t c) {
+        if (c < 128) {
+            int& known = asciiAdvance[c];
+            if (known < 0) known = Measure(c);
+            return known;
+        }
+        auto it = advances.find(c);
+        if (it == advances.end()) it = advances.emplace(c, Measure(c)).first;
+        return it->second;
+    }
+
+private:
+    int Measure(char32_t c) const {
+        if (c == U'\r' || c == U'\n') return 0;
+        int advance = 0;
+        if (TTF_GlyphMetrics32(ttf, static_cast<Uint32>(c == U'\t' ? U' ' : c), nullptr, nullptr,
+                               nullptr, nullptr, &advance) != 0) {
+            return 0;
+        }
+        return advance;
+    }
+};
+
+SdlTextRasterizer::SdlTextRasterizer() {
+    if (TTF_Init() != 0) {
+        throw InvalidOperationError("The font library cannot start: " + TtfError());
+    }
+}
+
+SdlTextRasterizer::~SdlTextRasterizer() {
+    faces_.clear();
+    TTF_Quit();
+}
+
+const std::string& SdlTextRasterizer::DefaultFontFile() {
+    const auto& font = DefaultFontLookup();
+    if (!font) {
+        throw InvalidOperationError(
+            "No font found through fontconfig: install one that covers Chinese "
+            "(fonts-wqy-microhei).");
+    }
+    return font->file;
+}
+
+SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int outline) const {
+    const int size = std::clamp(style.pixelSize, 1, TextStyle::kMaxPixelSize);
+    const std::uint64_t id = style.font ? style.font->Id() : 0;
+    ++useCounter_;
+    for (auto& face : faces_) {
+        if (face->fontId == id && face->size == size && face->outline == outline) {
+            face->lastUse = useCounter_;
+            return *face;
+        }
+    }
+    TTF_Font* ttf = nullptr;
+    if (style.font) {
+        SDL_RWops* bytes = SDL_RWFromConstMem(style.font->Bytes().data(),
+                                              static_cast<int>(style.font->Bytes().size()));
+        ttf = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
+        if (!ttf) {
+            throw InvalidDataError(style.font->Name() + ": not a font that can be opened (" +
+                                   TtfError() + ")");
+        }
+    } else {
+        const std::string& file = DefaultFontFile();
+        ttf = TTF_OpenFontIndex(file.c_str(), size, DefaultFontLookup()->index);
+        if (!ttf) {
+            throw InvalidOperationError("The default font " + file +
+                                        " cannot be opened: " + TtfError());
+        }
+    }
+    TTF_SetFontKerning(ttf, 0);
+    TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(ttf, outline);
+
+    if (faces_.size() >= kMaxFaces) {
+        auto oldest =
+            std::min_element(faces_.begin(), faces_.end(),
+                             [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+        faces_.erase(oldest);
+    }
+    auto face = std::make_unique<Face>();
+    face->fontId = id;
+    face->size = size;
+    face->outline = outline;
+    face->font = style.font;
+    face->ttf = ttf;
+    face->lineSkip = std::max(1, TTF_FontLineSkip(ttf));
+    face->lastUse = useCounter_;
+    face->asciiAdvance.fill(-1);
+    faces_.push_back(std::move(face));
+    return *faces_.back();
+}
+
+std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(std::string_view text, Face& face,
+                                                               int wrapWidth) const {
+    std::vector<Line> lines;
+    if (text.empty()) return lines;
+    Line line;
+    int width = 0;  // of the line so far, blanks included
+    // The latest place the line may break: its byte, and the line's width and ink there.
+    std::size_t breakAt = std::string_view::npos;
+    int widthAtBreak = 0;
+    Line inkAtBreak;
+    char32_t previous = 0;
+    auto startLine = [&](std::size_t at) {
+        line = Line{at, at, 0};
+        width = 0;
+        breakAt = std::string_view::npos;
+        previous = 0;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t at = i;
+        const char32_t c = NextCodePoint(text, i);
+        if (c == U'\n') {
+            lines.push_back(line);
+            startLine(i);
+            continue;
+        }
+        if (c == U'\r') continue;
+        const int advance = face.Advance(c);
+        const bool lineHasText = at > line.begin;
+        if (lineHasText && CanBreakBetween(previous, c)) {
+            breakAt = at;
+            widthAtBreak = width;
+            inkAtBreak = line;
+        }
+        if (wrapWidth > 0 && lineHasText && !IsBlank(c) && width + advance > wrapWidth) {
+            if (breakAt != std::string_view::npos) {
+                // The part after the last break opportunity moves down whole.
+                lines.push_back(inkAtBreak);
+                const int carried = width - widthAtBreak;
+                const Line rest{breakAt, line.end, std::max(0, line.width - widthAtBreak)};
+                startLine(breakAt);
+                width = carried;
+                if (rest.end > rest.begin) line = rest;
+                if (width + advance > wrapWidth && at > line.begin) {
+                    // What moved down is itself wider than the width.
+                    lines.push_back(line);
+                    startLine(at);
+                }
+            } else {
+                // One word wider than the whole width: it breaks before this character.
+                lines.push_back(line);
+                startLine(at);
+            }
+        }
+        width += advance;
+        if (!IsBlank(c)) {
+            line.end = i;
+            line.width = width;
+        }
+        previous = c;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+int SdlTextRasterizer::LineHeight(const TextStyle& style) const {
+    return FaceFor(style, 0).lineSkip;
+}
+
+Vector2Int SdlTextRasterizer::Measure(std::string_view text, const TextStyle& style) const {
+    if (text.empty()) return {0, 0};
+    Face& face = FaceFor(style, 0);
+    const auto lines = Layout(text, face, style.wrapWidth);
+    int widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, line.width);
+    const int outline = std::max(0, style.outline);
+    return {widest + 2 * outline, static_cast<int>(lines.size()) * face.lineSkip + 2 * outline};
+}
+
+Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, Vector2Int box,
+                                int maxHeight) const {
+    if (text.empty()) return Image{};
+    Face& face = FaceFor(style, 0);
+    const int outline = std::max(0, style.outline);
+    Face* ring = outline > 0 ? &FaceFor(style, outline) : nullptr;
+    const auto lines = Layout(text, face, style.wrapWidth);
+    int widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, line.width);
+    const int textHeight = static_cast<int>(lines.size()) * face.lineSkip + 2 * outline;
+    Vector2Int size{box.x > 0 ? box.x : widest + 2 * outline, box.y > 0 ? box.y : textHeight};
+    if (box.y <= 0 && maxHeight > 0) size.y = std::min(size.y, maxHeight);
+    if (size.x <= 0 || size.y <= 0 || widest == 0) return Image{};
+
+    int top = 0;
+    switch (style.verticalAlignment) {
+        case TextVerticalAlignment::Top:
+            top = 0;
+            break;
+        case TextVerticalAlignment::Middle:
+            top = (size.y - textHeight) / 2;
+            break;
+        case TextVerticalAlignment::Bottom:
+            top = size.y - textHeight;
+            break;
+    }
+    Image image(size);
+    std::string lineText;
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const Line& line = lines[n];
+        const int y = top + outline + static_cast<int>(n) * face.lineSkip;
+        if (y >= size.y) break;
+        if (y + face.lineSkip + outline <= 0 || line.end <= line.begin) continue;
+        lineText.assign(text.substr(line.begin, line.end - line.begin));
+        SDL_Surface* fill = TTF_RenderUTF8_Blended(face.ttf, lineText.c_str(), white);
+        if (!fill) continue;
+        int x = outline;
+        switch (style.alignment) {
+            case TextAlignment::Left:
+                x = outline;
+                break;
+            case TextAlignment::Center:
+                x = (size.x - fill->w) / 2;
+                break;
+            case TextAlignment::Right:
+                x = size.x - outline - fill->w;
+                break;
+        }
+        if (ring) {
+            if (SDL_Surface* around = TTF_RenderUTF8_Blended(ring->ttf, lineText.c_str(), white)) {
+                Composite(image, around, x - outline, y - outline, style.outlineColor);
+                SDL_FreeSurface(around);
+            }
+        }
+        Composite(image, fill, x, y, style.color);
+        SDL_FreeSurface(fill);
+    }
+    return image;
+}
+
+void SdlTextRasterizer::CheckFont(const Font& font) const {
+    SDL_RWops* bytes =
+        SDL_RWFromConstMem(font.Bytes().data(), static_cast<int>(font.Bytes().size()));
+    TTF_Font* ttf = bytes ? TTF_OpenFontRW(bytes, 1, 12) : nullptr;
+    if (!ttf) {
+        throw InvalidDataError(font.Name() + ": not a font that can be opened (" + TtfError() +
+                               ")");
+    }
+    TTF_CloseFont(ttf);
+}
+
+}  // namespace Host::Backends
