@@ -4,6 +4,7 @@
 #include "Host/Ui/Graphic.h"
 #include "Host/Ui/RectTransform.h"
 #include "Host/Ui/Selectable.h"
+#include "Host/Ui/Text.h"
 
 namespace Host::Ui {
 
@@ -12,6 +13,7 @@ void RegisterUiTypes() {
     RegisterCanvasTypes();
     RegisterGraphicTypes();
     RegisterSelectableTypes();
+    RegisterTextType();
 }
 
 }  // namespace Host::Ui

@@ -6,6 +6,7 @@
 #include "Host/Testing/HeadlessScene.h"
 #include "Host/Ui/Canvas.h"
 #include "Host/Ui/Graphic.h"
+#include "Host/Ui/Text.h"
 
 namespace {
 
@@ -104,6 +105,54 @@ TEST(CanvasImageTest, APictureIsStretchedOverItsRectangle) {
     image->color = {1, 1, 1, 0.5f};
     program.Step();
     EXPECT_NEAR(program.Screenshot().At(250, 250).r, 128, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CanvasTextTest, ATextIsDrawnInsideItsRectangleAndKeptUntilItChanges) {
+    Host::Testing::HeadlessScene program(HOST_TEST_SCENES_DIR, {540, 960});
+    auto root = program.host.CreateObject("Canvas");
+    root->AddComponent<Host::Ui::Canvas>();
+    root->AddComponent<Host::Ui::CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    auto object = program.host.CreateObject("Score");
+    object->SetParent(root);
+    // 600 x 200 reference pixels in the middle: 300 x 100 pixels from (120, 430).
+    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {600, 200};
+    auto text = object->AddComponent<Host::Ui::Text>();
+    text->text = "最高分 12345";
+    text->fontSize = 80;
+    text->color = {1, 0.8f, 0, 1};
+    text->alignment = Host::TextAlignment::Center;
+    text->verticalAlignment = Host::TextVerticalAlignment::Middle;
+    program.Step(2);
+    EXPECT_EQ(text->RenderCount(), 1u) << "an unchanged text is not rasterised again";
+    EXPECT_EQ(text->LastStyle().pixelSize, 40) << "80 reference pixels at half scale";
+
+    const Host::Image shot = program.Screenshot();
+    int inked = 0;
+    int outside = 0;
+    for (int y = 0; y < shot.size.y; ++y) {
+        for (int x = 0; x < shot.size.x; ++x) {
+            const Pixel p = shot.At(x, y);
+            if (p.r < 128) continue;
+            const bool inside = x >= 120 && x < 420 && y >= 430 && y < 530;
+            (inside ? inked : outside) += 1;
+            if (inside) {
+                EXPECT_LE(p.b, p.r / 2) << "drawn in its colour at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inked, 500) << "the glyphs' pixels";
+    EXPECT_EQ(outside, 0) << "nothing outside its rectangle";
+
+    text->SetText("最高分 0");
+    program.Step();
+    EXPECT_EQ(text->RenderCount(), 2u);
+    text->color.a = 0.5f;  // a change of alpha only tints the kept picture
+    program.Step();
+    EXPECT_EQ(text->RenderCount(), 2u);
 }
 
 }  // namespace
