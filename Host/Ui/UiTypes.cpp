@@ -3,6 +3,7 @@
 #include "Host/Ui/Canvas.h"
 #include "Host/Ui/Graphic.h"
 #include "Host/Ui/RectTransform.h"
+#include "Host/Ui/RichText.h"
 #include "Host/Ui/Selectable.h"
 #include "Host/Ui/Text.h"
 
@@ -14,6 +15,7 @@ void RegisterUiTypes() {
     RegisterGraphicTypes();
     RegisterSelectableTypes();
     RegisterTextType();
+    RegisterRichTextType();
 }
 
 }  // namespace Host::Ui

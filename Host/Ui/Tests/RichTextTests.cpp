@@ -1,0 +1,98 @@
+// Rich text: its markup parsed into runs, drawn with links in their colour, and the link under a
+// screen point found (none between links).
+
+#include <gtest/gtest.h>
+
+#include "Host/Testing/HeadlessScene.h"
+#include "Host/Ui/Canvas.h"
+#include "Host/Ui/RichText.h"
+
+namespace {
+
+using Host::Color;
+using Host::Ui::ParseRichText;
+using Host::Ui::RichRun;
+
+const Color kWhite{1, 1, 1, 1};
+const Color kBlue{0, 0, 1, 1};
+
+TEST(RichTextParseTest, SplitsTheMarkupIntoStyledRuns) {
+    const Color red{1, 0, 0, 1};
+    const struct {
+        const char* markup;
+        std::vector<RichRun> runs;
+    } cases[] = {
+        {"plain", {{"plain", kWhite, false, ""}}},
+        {R"(读<a href="id_01">《协议》</a>和)",
+         {{"读", kWhite, false, ""},
+          {"《协议》", kBlue, false, "id_01"},
+          {"和", kWhite, false, ""}}},
+        {"<b>bold</b> <color=#FF0000>red <b>both</b></color>",
+         {{"bold", kWhite, true, ""},
+          {" ", kWhite, false, ""},
+          {"red ", red, false, ""},
+          {"both", red, true, ""}}},
+        {R"(<a href="x"><color=#FF000080>tinted</color></a>)",
+         {{"tinted", {1, 0, 0, 128.0f / 255}, false, "x"}}},
+        // What is not markup stays text: unknown tags, a stray closing tag, a bad colour, "<".
+        {"a <i>b</i> </b> <color=red>c 1 < 2",
+         {{"a <i>b</i> </b> <color=red>c 1 < 2", kWhite, false, ""}}},
+        {"<b>never closed", {{"never closed", kWhite, true, ""}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseRichText(c.markup, kWhite, kBlue), c.runs) << c.markup;
+    }
+}
+
+TEST(RichTextTest, DrawsLinksInTheirColourAndFindsTheLinkUnderAPoint) {
+    Host::Testing::HeadlessScene program(HOST_TEST_SCENES_DIR, {1080, 1920});
+    auto root = program.host.CreateObject("Canvas");
+    root->AddComponent<Host::Ui::Canvas>();
+    auto object = program.host.CreateObject("Consent");
+    object->SetParent(root);
+    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {900, 600};
+    auto rich = object->AddComponent<Host::Ui::RichText>();
+    rich->fontSize = 40;
+    rich->linkColor = {0.2f, 0.5f, 1, 1};
+    rich->text =
+        "欢迎使用本游戏，在使用本游戏前，请您充分阅读并理解\r\n"
+        R"(<a href="id_01">《用户协议》</a>和<a href="id_02">《隐私政策》</a>各条;)";
+    program.Step();
+
+    const auto first = rich->LinkRects("id_01");
+    const auto second = rich->LinkRects("id_02");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_GT(first[0].y, 1920 / 2 - 300) << "the links stand on the second line";
+    EXPECT_LT(first[0].x + first[0].width, second[0].x);
+    const auto centre = [](const Host::RectF& r) {
+        return Host::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    const auto one = rich->LinkAt(centre(first[0]));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->id, "id_01");
+    EXPECT_EQ(one->text, "《用户协议》");
+    EXPECT_EQ(rich->LinkAt(centre(second[0]))->id, "id_02");
+    // Between the two links ("和") and on the first line: no link.
+    const float between = (first[0].x + first[0].width + second[0].x) / 2;
+    EXPECT_FALSE(rich->LinkAt({between, centre(first[0]).y}));
+    EXPECT_FALSE(rich->LinkAt({centre(first[0]).x, first[0].y - 30}));
+
+    // The link's glyphs are blue, the text around them white.
+    const Host::Image shot = program.Screenshot();
+    int blue = 0;
+    int white = 0;
+    for (int y = static_cast<int>(first[0].y); y < static_cast<int>(first[0].y + first[0].height);
+         ++y) {
+        for (int x = static_cast<int>(first[0].x);
+             x < static_cast<int>(first[0].x + first[0].width); ++x) {
+            const auto p = shot.At(x, y);
+            if (p.b > 200 && p.r < 120) ++blue;
+            if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
+        }
+    }
+    EXPECT_GT(blue, 200);
+    EXPECT_EQ(white, 0);
+}
+
+}  // namespace
