@@ -3,8 +3,14 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <coroutine>
+#include <optional>
+#include <unordered_map>
 
 #include "Host/Frame/Scheduler.h"
 
@@ -52,8 +58,34 @@ HttpError::HttpError(HttpResult result) : IOError(result.errorText), result_(std
 
 struct HttpClient::Multi {
     CURLM* handle = nullptr;
+    std::vector<Transfer*> waiting;   // not yet in the multi handle: admitted a batch at a time
     std::vector<Transfer*> active;    // in the multi handle
     std::vector<Transfer*> finished;  // out of it, their tasks not resumed yet
+    // The sockets curl wants watched, and what for (CURL_POLL_IN, _OUT, _INOUT).
+    std::unordered_map<curl_socket_t, int> sockets;
+    // When curl wants its timeout action (steady clock); none while it wants none.
+    std::optional<std::chrono::steady_clock::time_point> timer;
+    std::vector<pollfd> polled;  // kept to reuse its storage
+    std::size_t nextSocket = 0;  // where the next frame starts serving ready sockets
+
+    static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        auto& m = *static_cast<Multi*>(self);
+        if (what == CURL_POLL_REMOVE) {
+            m.sockets.erase(socket);
+        } else {
+            m.sockets[socket] = what;
+        }
+        return 0;
+    }
+    static int OnTimer(CURLM*, long milliseconds, void* self) {
+        auto& m = *static_cast<Multi*>(self);
+        if (milliseconds < 0) {
+            m.timer.reset();
+        } else {
+            m.timer = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        }
+        return 0;
+    }
 };
 
 // One request: its easy handle, what has come in so far, and the suspended task waiting for it.
@@ -139,8 +171,17 @@ private:
                 code == std::string_view::npos ? code : line.find(' ', code + 1);
             t.reason_ = reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            t.result_.response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                    std::string(Trim(line.substr(colon + 1))));
+            auto& [name, value] = t.result_.response.headers.emplace_back(
+                std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+            // Room for the announced body at once, within the limit (a larger one fails anyway).
+            if (EqualsIgnoringCase(name, "Content-Length")) {
+                std::size_t length = 0;
+                const auto [end, error] =
+                    std::from_chars(value.data(), value.data() + value.size(), length);
+                if (error == std::errc() && end == value.data() + value.size() &&
+                    length <= t.options_.maxBodyBytes)
+                    t.result_.response.body.reserve(length);
+            }
         }
         return n;
     }
@@ -209,6 +250,10 @@ HttpClient::HttpClient(Loop& loop) : loop_(loop), multi_(std::make_unique<Multi>
     InitCurl();
     multi_->handle = curl_multi_init();
     if (!multi_->handle) throw InvalidOperationError("libcurl could not make a multi handle.");
+    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
+    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETDATA, multi_.get());
+    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
+    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERDATA, multi_.get());
     handler_ = loop_.AddHandler(LoopPhase::Update, [this] { Poll(); });
     sCurrent = this;
 }
@@ -216,7 +261,8 @@ HttpClient::HttpClient(Loop& loop) : loop_(loop), multi_(std::make_unique<Multi>
 HttpClient::~HttpClient() {
     loop_.RemoveHandler(handler_);
     sCurrent = nullptr;
-    std::vector<Transfer*> left = multi_->active;
+    std::vector<Transfer*> left = multi_->waiting;
+    left.insert(left.end(), multi_->active.begin(), multi_->active.end());
     left.insert(left.end(), multi_->finished.begin(), multi_->finished.end());
     for (Transfer* t : left) {
         Remove(*t);
@@ -238,16 +284,21 @@ HttpClient& HttpClient::Require() {
 }
 
 std::size_t HttpClient::ActiveCount() const noexcept {
-    return multi_->active.size();
+    return multi_->waiting.size() + multi_->active.size();
 }
 
 void HttpClient::Start(Transfer& transfer) {
+    transfer.client_ = this;
+    multi_->waiting.push_back(&transfer);
+}
+
+void HttpClient::Admit(Transfer& transfer) {
     if (const CURLMcode code = curl_multi_add_handle(multi_->handle, transfer.easy_);
         code != CURLM_OK) {
         transfer.Fail(HttpErrorKind::Other, curl_multi_strerror(code));
+        multi_->finished.push_back(&transfer);
         return;
     }
-    transfer.client_ = this;
     transfer.inMulti_ = true;
     multi_->active.push_back(&transfer);
 }
@@ -257,9 +308,63 @@ void HttpClient::Remove(Transfer& transfer) noexcept {
         curl_multi_remove_handle(multi_->handle, transfer.easy_);
         transfer.inMulti_ = false;
     }
+    std::erase(multi_->waiting, &transfer);
     std::erase(multi_->active, &transfer);
     std::erase(multi_->finished, &transfer);
     transfer.client_ = nullptr;
+}
+
+void HttpClient::Serve() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int running = 0;
+    // New transfers join one at a time while half the budget lasts (at least one per frame):
+    // curl starts every transfer it is given in one call, and starting one costs about a tenth of
+    // a millisecond (its connection is looked up, checked and the request sent), so a hundred at
+    // once would make one long frame.
+    for (bool first = true;
+         !multi_->waiting.empty() && (first || Clock::now() - start < kFrameBudget / 2);
+         first = false) {
+        Transfer* t = multi_->waiting.front();
+        multi_->waiting.erase(multi_->waiting.begin());
+        Admit(*t);
+        curl_multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+    if (multi_->timer && *multi_->timer <= Clock::now()) {
+        multi_->timer.reset();
+        curl_multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+
+    // Which sockets can go on without waiting: poll(2) with a zero timeout.
+    auto& polled = multi_->polled;
+    polled.clear();
+    for (const auto& [socket, what] : multi_->sockets) {
+        short events = 0;
+        if (what & CURL_POLL_IN) events |= POLLIN;
+        if (what & CURL_POLL_OUT) events |= POLLOUT;
+        polled.push_back({socket, events, 0});
+    }
+    if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) return;
+
+    // Ready sockets are served in turn, starting where the last frame stopped, until the frame's
+    // budget is spent; the rest are served first in the next frame. curl may change its socket
+    // list meanwhile: an entry that it dropped is answered as an unknown socket.
+    const std::size_t count = polled.size();
+    const std::size_t first = multi_->nextSocket % count;
+    for (std::size_t k = 0; k < count; ++k) {
+        const pollfd& p = polled[(first + k) % count];
+        if (p.revents == 0) continue;
+        int mask = 0;
+        if (p.revents & (POLLIN | POLLHUP)) mask |= CURL_CSELECT_IN;
+        if (p.revents & POLLOUT) mask |= CURL_CSELECT_OUT;
+        if (p.revents & (POLLERR | POLLNVAL)) mask |= CURL_CSELECT_ERR;
+        curl_multi_socket_action(multi_->handle, p.fd, mask, &running);
+        if (Clock::now() - start >= kFrameBudget) {
+            multi_->nextSocket = first + k + 1;
+            return;
+        }
+    }
+    multi_->nextSocket = first;
 }
 
 Task<HttpResult> HttpClient::Send(std::string url, HttpOptions options) {
@@ -275,13 +380,13 @@ Task<HttpResponse> HttpClient::Get(std::string url, HttpOptions options) {
 }
 
 void HttpClient::Poll() {
-    if (multi_->active.empty() && multi_->finished.empty()) return;
-    int running = 0;
-    curl_multi_perform(multi_->handle, &running);
+    if (multi_->waiting.empty() && multi_->active.empty() && multi_->finished.empty()) return;
+    Serve();
 
     auto finish = [this](Transfer& t) {
-        curl_multi_remove_handle(multi_->handle, t.easy_);
+        if (t.inMulti_) curl_multi_remove_handle(multi_->handle, t.easy_);
         t.inMulti_ = false;
+        std::erase(multi_->waiting, &t);
         std::erase(multi_->active, &t);
         multi_->finished.push_back(&t);
     };
@@ -295,15 +400,17 @@ void HttpClient::Poll() {
         finish(*t);
     }
     const Nanoseconds now = Scheduler::Instance().Realtime();
-    for (std::size_t i = 0; i < multi_->active.size();) {
-        Transfer& t = *multi_->active[i];
-        if (now < t.deadline_) {
-            ++i;
-            continue;
+    for (auto* list : {&multi_->waiting, &multi_->active}) {
+        for (std::size_t i = 0; i < list->size();) {
+            Transfer& t = *(*list)[i];
+            if (now < t.deadline_) {
+                ++i;
+                continue;
+            }
+            t.Fail(HttpErrorKind::Timeout,
+                   fmt::format("no whole answer within {0} ms", t.options_.timeout.count()));
+            finish(t);
         }
-        t.Fail(HttpErrorKind::Timeout,
-               fmt::format("no whole answer within {0} ms", t.options_.timeout.count()));
-        finish(t);
     }
 
     // A resumed task may cancel or destroy other finished transfers; each is taken from the

@@ -1,9 +1,10 @@
 #pragma once
 // Host::HttpClient: HTTP GET over libcurl's multi interface, polled once per frame.
 //
-// The client plugs into the update phase of its loop: each frame it lets curl move every transfer
-// on as far as the sockets allow without waiting (no curl call here blocks), then ends the
-// transfers that are done, resuming their tasks there. Each request is a Task that belongs to
+// The client plugs into the update phase of its loop: each frame it asks which of curl's sockets
+// are ready (poll(2) with a zero timeout), lets curl act on them, in turn and within a time
+// budget per frame (kFrameBudget), then ends the transfers that are done, resuming their tasks
+// there. No call here waits. Each request is a Task that belongs to
 // the scope current when it is made (Host/Frame/TaskScope.h): when its owner goes, the request's
 // await is cancelled, its easy handle leaves the multi handle and is freed, and no curl callback
 // runs for it after that.
@@ -89,6 +90,10 @@ private:
 
 class HttpClient {
 public:
+    // The time a frame spends moving transfers on at most (checked after each socket served):
+    // data that came in beyond it waits for the next frame.
+    static constexpr std::chrono::microseconds kFrameBudget{1000};
+
     // Plugs into `loop`'s update phase; InvalidOperationError when another client is running.
     explicit HttpClient(Loop& loop);
     // Frees every transfer still running; their tasks end with an Other error at the next frame
@@ -117,7 +122,10 @@ public:
 private:
     friend class Transfer;
     void Poll();
+    // Lets curl act on the sockets that are ready, within kFrameBudget.
+    void Serve();
     void Start(Transfer& transfer);
+    void Admit(Transfer& transfer);
     void Remove(Transfer& transfer) noexcept;
 
     struct Multi;

@@ -197,15 +197,13 @@ TEST_F(HttpTest, AnOwnerThatGoesTakesItsRequestWithIt) {
     EXPECT_FALSE(body);
 }
 
-TEST_F(HttpTest, RequestsAtOnceEachGetTheirOwnAnswer) {
-    // Six: the server's listen backlog holds five waiting connections, more would wait for a
-    // retransmitted connect.
+TEST_F(HttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
     std::vector<Host::Task<Host::HttpResponse>> tasks;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 40; ++i)
         tasks.push_back(client_.Get(server_.Url(i % 2 == 0 ? "/hello" : "/big")));
-    EXPECT_EQ(client_.ActiveCount(), 6u);
+    EXPECT_EQ(client_.ActiveCount(), 40u);
     for (const auto& task : tasks) ASSERT_TRUE(Finish(task));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 40; ++i)
         EXPECT_EQ(tasks[i].Result().body.size(), i % 2 == 0 ? 12u : 100u * 1024) << i;
 }
 

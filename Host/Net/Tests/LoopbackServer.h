@@ -44,6 +44,11 @@ public:
     LoopbackServer() {
         // A thread per connection, for as many as the download benchmark opens at once.
         server_.new_task_queue = [] { return new httplib::ThreadPool(128); };
+        server_.set_socket_options([this](int socket) {
+            int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening_ = socket;
+        });
     }
 
     httplib::Server& Routes() { return server_; }
@@ -52,6 +57,10 @@ public:
     void Start() {
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("the loopback server could not bind");
+        // The library listens with a backlog of 5, which drops the connects of many clients at
+        // once (each then waits a second or more for its retry); listening again widens it.
+        if (::listen(listening_, 1024) != 0)
+            throw std::runtime_error("the loopback server could not widen its backlog");
         // Connections made before the thread listens wait in the socket's backlog.
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() before the thread runs would be lost and the thread never end.
@@ -73,6 +82,7 @@ private:
     Gate gate_;
     std::thread thread_;
     int port_ = 0;
+    int listening_ = -1;
 };
 
 // A loopback port on which nothing listens: bound, then closed.
