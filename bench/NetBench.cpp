@@ -110,8 +110,8 @@ void BM_HostClient(benchmark::State& state) {
     if (!frameMicros.empty()) {
         state.counters["frames"] = static_cast<double>(frameMicros.size());
         state.counters["frame_max_us"] = frameMicros.back();
-        state.counters["frame_p99_us"] =
-            frameMicros[static_cast<std::size_t>(0.99 * static_cast<double>(frameMicros.size() - 1))];
+        state.counters["frame_p99_us"] = frameMicros[static_cast<std::size_t>(
+            0.99 * static_cast<double>(frameMicros.size() - 1))];
     }
 }
 

@@ -16,7 +16,8 @@ public:
     // The picture at `imageUrl`, decoded by the installed image codec. An unsuccessful download
     // (or bytes that are no picture) logs "Image download failed: " and the cause through Log::N
     // and fails the task with IOError "Image download failed".
-    static Host::Task<std::shared_ptr<Host::TextureCache>> DownloadToTexture2D(std::string imageUrl);
+    static Host::Task<std::shared_ptr<Host::TextureCache>> DownloadToTexture2D(
+        std::string imageUrl);
 
     // Downloads `url` into the folder `savePath` (created with its parents when missing), under
     // the name Host::DownloadFileName gives ("downloaded_file" for none), replacing a file of that
@@ -24,7 +25,7 @@ public:
     // that is not a plain file name or a link at the name are host errors and none; nothing is
     // written outside `savePath`. Cancelled with its owner.
     static Host::Task<std::optional<std::string>> DownloadFile(std::string url,
-                                                              std::optional<std::string> savePath);
+                                                               std::optional<std::string> savePath);
 
 private:
     static std::string ExtractFileName(const std::string& url);

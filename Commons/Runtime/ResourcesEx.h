@@ -27,7 +27,8 @@ public:
     // The asset of a load already started through the host, as a T; none when it is not one.
     // Writes no log line.
     template <class T>
-    static Host::Task<std::shared_ptr<T>> ToTask(Host::Task<std::shared_ptr<Host::Resource>> request) {
+    static Host::Task<std::shared_ptr<T>> ToTask(
+        Host::Task<std::shared_ptr<Host::Resource>> request) {
         auto asset = co_await request;
         co_return std::dynamic_pointer_cast<T>(asset);
     }

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
-
 #include <poll.h>
 
 #include <algorithm>
@@ -169,10 +168,12 @@ private:
             const std::size_t code = line.find(' ');
             const std::size_t reason =
                 code == std::string_view::npos ? code : line.find(' ', code + 1);
-            t.reason_ = reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
+            t.reason_ =
+                reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            auto& [name, value] = t.result_.response.headers.emplace_back(
-                std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+            auto& [name, value] =
+                t.result_.response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                                        std::string(Trim(line.substr(colon + 1))));
             // Room for the announced body at once, within the limit (a larger one fails anyway).
             if (EqualsIgnoringCase(name, "Content-Length")) {
                 std::size_t length = 0;
@@ -219,13 +220,19 @@ private:
             return;
         }
         switch (code) {
-            case CURLE_OPERATION_TIMEDOUT: return Fail(HttpErrorKind::Timeout, detail);
-            case CURLE_COULDNT_CONNECT: return Fail(HttpErrorKind::ConnectionRefused, detail);
+            case CURLE_OPERATION_TIMEDOUT:
+                return Fail(HttpErrorKind::Timeout, detail);
+            case CURLE_COULDNT_CONNECT:
+                return Fail(HttpErrorKind::ConnectionRefused, detail);
             case CURLE_COULDNT_RESOLVE_HOST:
-            case CURLE_COULDNT_RESOLVE_PROXY: return Fail(HttpErrorKind::HostNotFound, detail);
-            case CURLE_TOO_MANY_REDIRECTS: return Fail(HttpErrorKind::TooManyRedirects, detail);
-            case CURLE_UNSUPPORTED_PROTOCOL: return Fail(HttpErrorKind::Unsupported, detail);
-            default: return Fail(HttpErrorKind::Other, detail);
+            case CURLE_COULDNT_RESOLVE_PROXY:
+                return Fail(HttpErrorKind::HostNotFound, detail);
+            case CURLE_TOO_MANY_REDIRECTS:
+                return Fail(HttpErrorKind::TooManyRedirects, detail);
+            case CURLE_UNSUPPORTED_PROTOCOL:
+                return Fail(HttpErrorKind::Unsupported, detail);
+            default:
+                return Fail(HttpErrorKind::Other, detail);
         }
     }
 
@@ -245,8 +252,7 @@ private:
 };
 
 HttpClient::HttpClient(Loop& loop) : loop_(loop), multi_(std::make_unique<Multi>()) {
-    if (sCurrent)
-        throw InvalidOperationError("An HTTP client is running already: one at a time.");
+    if (sCurrent) throw InvalidOperationError("An HTTP client is running already: one at a time.");
     InitCurl();
     multi_->handle = curl_multi_init();
     if (!multi_->handle) throw InvalidOperationError("libcurl could not make a multi handle.");

@@ -62,8 +62,8 @@ enum class HttpErrorKind : std::uint8_t {
     ConnectionRefused,  // nothing accepted the connection
     HostNotFound,       // the host name did not resolve
     TooManyRedirects,
-    Unsupported,        // an address that is not http or https (also after a redirect)
-    Other,              // any other transfer failure; the text says which
+    Unsupported,  // an address that is not http or https (also after a redirect)
+    Other,        // any other transfer failure; the text says which
 };
 
 // The end of one request: the response as far as it came, and what went wrong.

@@ -21,8 +21,8 @@ public:
 
     // A PPM file of `image` (alpha dropped).
     static std::string Encode(const Image& image) {
-        std::string bytes = "P6 " + std::to_string(image.size.x) + " " +
-                            std::to_string(image.size.y) + " 255\n";
+        std::string bytes =
+            "P6 " + std::to_string(image.size.x) + " " + std::to_string(image.size.y) + " 255\n";
         for (const auto& p : image.pixels) {
             bytes += static_cast<char>(p.r);
             bytes += static_cast<char>(p.g);

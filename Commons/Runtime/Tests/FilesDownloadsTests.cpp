@@ -101,7 +101,8 @@ TEST_F(FilesTest, LoadAsyncGivesTheAssetOrLogsAndGivesNone) {
     EXPECT_EQ(text.Result()->Text(), "note");
     EXPECT_EQ(missing.Result(), nullptr);
     EXPECT_EQ(otherKind.Result(), nullptr);
-    EXPECT_THAT(log_.Texts(), ElementsAre("加载资源失败: Nothing/here.txt", "加载资源失败: blob.bin"));
+    EXPECT_THAT(log_.Texts(),
+                ElementsAre("加载资源失败: Nothing/here.txt", "加载资源失败: blob.bin"));
     EXPECT_EQ(log_.Count(Host::LogType::Error), 2u);
 
     auto asBytes = ResourcesEx::ToTask<Host::BytesResource>(
@@ -121,10 +122,11 @@ protected:
         server_.Routes().Get(R"(/missing.*)", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
         });
-        server_.Routes().Get(R"(/picture\.ppm)", [this](const httplib::Request&,
-                                                          httplib::Response& res) {
-            res.set_content(Host::Testing::PpmImageCodec::Encode(picture_), "image/x-portable-pixmap");
-        });
+        server_.Routes().Get(R"(/picture\.ppm)",
+                             [this](const httplib::Request&, httplib::Response& res) {
+                                 res.set_content(Host::Testing::PpmImageCodec::Encode(picture_),
+                                                 "image/x-portable-pixmap");
+                             });
         server_.Routes().Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("payload of " + req.target, "application/octet-stream");
         });
@@ -242,8 +244,10 @@ TEST_F(DownloadTest, DownloadToTexture2DDecodesThePictureOrFails) {
         }
         ASSERT_EQ(log_.Entries().size(), 1u);
         EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Log);
-        EXPECT_THAT(log_.Entries()[0].text,
-                    StartsWith("[Brenn.Brenn.Commons.NetUtil.DownloadToTexture2D] Image download failed: "));
+        EXPECT_THAT(
+            log_.Entries()[0].text,
+            StartsWith(
+                "[Brenn.Brenn.Commons.NetUtil.DownloadToTexture2D] Image download failed: "));
     }
 }
 

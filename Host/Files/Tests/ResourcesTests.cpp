@@ -33,10 +33,10 @@ TEST(TextTest, ByteOrderMarksChooseTheEncoding) {
         {"\xFE\xFF\0h\0\xE9"s, "h\xC3\xA9"},
         {"\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},  // a surrogate pair
         {"\xFF\xFE\x00\xD8h\0"s, "\xEF\xBF\xBDh"},          // a lone surrogate
-        {"\xFF\xFEh"s, "\xEF\xBF\xBD"},                      // a unit cut short
+        {"\xFF\xFEh"s, "\xEF\xBF\xBD"},                     // a unit cut short
         {"\xFF\xFE\0\0h\0\0\0"s, "h"},
         {"\0\0\xFE\xFF\0\x01\xF6\x00"s, "\xF0\x9F\x98\x80"},
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"a\xFFz", "a\xEF\xBF\xBDz"},
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
@@ -87,8 +87,12 @@ TEST_F(ResourcesTest, NothingUsableAtThePathIsNull) {
     Host::Testing::TempFolder outside;
     std::ofstream(outside / "secret.txt") << "secret";
     const std::string outsideName = fs::path(outside.Path()).filename().string();
-    const std::string paths[] = {"missing.txt", "Texts/", "../" + outsideName + "/secret.txt",
-                                 outside / "secret.txt", "Texts/../Texts/hello.txt", ""};
+    const std::string paths[] = {"missing.txt",
+                                 "Texts/",
+                                 "../" + outsideName + "/secret.txt",
+                                 outside / "secret.txt",
+                                 "Texts/../Texts/hello.txt",
+                                 ""};
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Load(path, &Host::TextResource::FromBytes), nullptr);

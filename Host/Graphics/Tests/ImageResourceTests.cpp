@@ -19,7 +19,8 @@ TEST(ImageResourceTest, APictureDecodesAndOtherBytesAreNoImage) {
     Host::Image picture({2, 1});
     picture.At(0, 0) = {255, 0, 0, 255};
     picture.At(1, 0) = {0, 0, 255, 255};
-    std::ofstream(assets / "two.ppm", std::ios::binary) << Host::Testing::PpmImageCodec::Encode(picture);
+    std::ofstream(assets / "two.ppm", std::ios::binary)
+        << Host::Testing::PpmImageCodec::Encode(picture);
     std::ofstream(assets / "note.txt") << "not a picture";
 
     Host::Testing::VirtualLoop loop;

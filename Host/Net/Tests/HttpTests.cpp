@@ -18,8 +18,8 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using Host::HttpErrorKind;
+using ::testing::HasSubstr;
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -37,16 +37,16 @@ protected:
             res.set_content(std::string(100 * 1024, 'b'), "application/octet-stream");
         });
         routes.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider(
-                "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                    if (offset >= 100 * 1024) {
-                        sink.done();
-                    } else {
-                        const std::string chunk(4096, 'c');
-                        sink.write(chunk.data(), chunk.size());
-                    }
-                    return true;
-                });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 100 * 1024) {
+                                                     sink.done();
+                                                 } else {
+                                                     const std::string chunk(4096, 'c');
+                                                     sink.write(chunk.data(), chunk.size());
+                                                 }
+                                                 return true;
+                                             });
         });
         routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             server_.HeldBack().Wait();
@@ -105,10 +105,11 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
         {"a chunked body over the limit", server_.Url("/big-chunked"), small,
          HttpErrorKind::SizeLimit, "larger than the limit of 10240 bytes"},
         {"a refused connection",
-         "http://127.0.0.1:" + std::to_string(Host::Testing::RefusingPort()) + "/", {},
-         HttpErrorKind::ConnectionRefused, "127.0.0.1"},
-        {"a redirect loop", server_.Url("/loop"), {}, HttpErrorKind::TooManyRedirects,
-         "redirects"},
+         "http://127.0.0.1:" + std::to_string(Host::Testing::RefusingPort()) + "/",
+         {},
+         HttpErrorKind::ConnectionRefused,
+         "127.0.0.1"},
+        {"a redirect loop", server_.Url("/loop"), {}, HttpErrorKind::TooManyRedirects, "redirects"},
         {"a redirect to a file", server_.Url("/to-file"), {}, HttpErrorKind::Unsupported, ""},
         {"another scheme", "ftp://127.0.0.1/x", {}, HttpErrorKind::Unsupported, ""},
         {"a file address", "file:///etc/hostname", {}, HttpErrorKind::Unsupported, ""},
@@ -205,6 +206,25 @@ TEST_F(HttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
     for (const auto& task : tasks) ASSERT_TRUE(Finish(task));
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(tasks[i].Result().body.size(), i % 2 == 0 ? 12u : 100u * 1024) << i;
+}
+
+TEST(HttpClientTest, ClosingTheClientEndsItsRequestsWithAnError) {
+    Host::Testing::LoopbackServer server;
+    server.Routes().Get("/slow", [&server](const httplib::Request&, httplib::Response& res) {
+        server.HeldBack().Wait();
+        res.set_content("late", "text/plain");
+    });
+    server.Start();
+    Host::Testing::VirtualLoop loop;
+    auto client = std::make_unique<Host::HttpClient>(loop);
+    auto task = client->Send(server.Url("/slow"));
+    loop.Steps(3, 0.0);
+    client.reset();
+    EXPECT_FALSE(task.IsCompleted()) << "its task resumes in the loop, not inside the destructor";
+    loop.Step(0.0);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(task.Result().error, HttpErrorKind::Other);
+    EXPECT_THAT(task.Result().errorText, HasSubstr("the HTTP client was closed"));
 }
 
 TEST(HttpClientTest, OneClientAtATime) {
