@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +37,22 @@ Host::Testing::LoopbackServer& Server() {
 }
 
 // Keeps the body, as a download does (the client keeps each one in its response).
+// The CPU time of the calling thread, in microseconds: a frame's work without the time the system
+// gave the thread's core to others.
+double ThreadCpuMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// The largest and the 99th percentile of `values` (sorted here).
+std::pair<double, double> MaxAndP99(std::vector<double>& values) {
+    std::sort(values.begin(), values.end());
+    if (values.empty()) return {0, 0};
+    const auto p99 = static_cast<std::size_t>(0.99 * static_cast<double>(values.size() - 1));
+    return {values.back(), values[p99]};
+}
+
 std::size_t Keep(char* data, std::size_t size, std::size_t count, void* body) {
     static_cast<std::string*>(body)->append(data, size * count);
     return size * count;
@@ -83,6 +100,7 @@ void BM_HostClient(benchmark::State& state) {
     Host::Loop loop(Host::ClockKind::Real);
     Host::HttpClient client(loop);
     std::vector<double> frameMicros;
+    std::vector<double> frameCpuMicros;
     std::size_t total = 0;
     for (auto _ : state) {
         std::vector<Host::Task<Host::HttpResponse>> tasks;
@@ -93,9 +111,12 @@ void BM_HostClient(benchmark::State& state) {
         };
         while (!allDone()) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = ThreadCpuMicros();
             loop.FrameNow();
+            const double cpuEnd = ThreadCpuMicros();
             const auto end = std::chrono::steady_clock::now();
             frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            frameCpuMicros.push_back(cpuEnd - cpuStart);
         }
         for (const auto& t : tasks) {
             if (!t.IsCompletedSuccessfully() || t.Result().body.size() != kBytes) {
@@ -106,19 +127,34 @@ void BM_HostClient(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(total));
-    std::sort(frameMicros.begin(), frameMicros.end());
-    if (!frameMicros.empty()) {
-        state.counters["frames"] = static_cast<double>(frameMicros.size());
-        state.counters["frame_max_us"] = frameMicros.back();
-        state.counters["frame_p99_us"] = frameMicros[static_cast<std::size_t>(
-            0.99 * static_cast<double>(frameMicros.size() - 1))];
-    }
+    state.counters["frames"] = static_cast<double>(frameMicros.size());
+    const auto [wallMax, wallP99] = MaxAndP99(frameMicros);
+    const auto [cpuMax, cpuP99] = MaxAndP99(frameCpuMicros);
+    state.counters["frame_max_us"] = wallMax;
+    state.counters["frame_p99_us"] = wallP99;
+    state.counters["frame_cpu_max_us"] = cpuMax;
+    state.counters["frame_cpu_p99_us"] = cpuP99;
 }
 
+// With --benchmark_repetitions, "max" is the largest of the repetitions' figures.
+double Largest(const std::vector<double>& values) {
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Each in turn, twice, so that a change in the machine's load shows as a difference between the
+// two runs of one program.
 BENCHMARK(BM_PlainCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_HostClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_HostClient)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->ComputeStatistics("max", Largest);
 BENCHMARK(BM_PlainCurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_HostClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_HostClient)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0)
+    ->ComputeStatistics("max", Largest);
 
 }  // namespace
 

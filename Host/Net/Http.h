@@ -92,7 +92,7 @@ class HttpClient {
 public:
     // The time a frame spends moving transfers on at most (checked after each socket served):
     // data that came in beyond it waits for the next frame.
-    static constexpr std::chrono::microseconds kFrameBudget{1000};
+    static constexpr std::chrono::microseconds kFrameBudget{500};
 
     // Plugs into `loop`'s update phase; InvalidOperationError when another client is running.
     explicit HttpClient(Loop& loop);
