@@ -16,6 +16,8 @@
 #include "Host/Files/Assets.h"
 #include "Host/Net/Http.h"
 #include "Host/Net/Tests/LoopbackServer.h"
+#include "Host/Scene/Component.h"
+#include "Host/Scene/SceneHost.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/PpmImageCodec.h"
 #include "Host/Testing/TempFolder.h"
@@ -249,6 +251,49 @@ TEST_F(DownloadTest, DownloadToTexture2DDecodesThePictureOrFails) {
             StartsWith(
                 "[Brenn.Brenn.Commons.NetUtil.DownloadToTexture2D] Image download failed: "));
     }
+}
+
+// Downloads a file into a folder; the download belongs to it (started in its task scope, as
+// from one of its host events).
+class Downloader : public Host::Component {
+public:
+    // Set when the download has ended: a write after the owner went would be a use after free,
+    // which the sanitizer build reports.
+    bool finished = false;
+
+    void Begin(std::string url, std::string folder) {
+        Host::TaskScope::Enter mine(&Tasks());
+        Host::StartTask([this, url, folder]() -> Host::Task<> {
+            co_await NetUtil::DownloadFile(url, folder);
+            finished = true;
+        }).Forget();
+    }
+};
+
+TEST_F(DownloadTest, AnOwnerDestroyedMidDownloadTakesItWithItAndWritesNothing) {
+    server_.Routes().Get("/held/report.pdf",
+                         [this](const httplib::Request&, httplib::Response& res) {
+                             server_.HeldBack().Wait();
+                             res.set_content("late", "application/pdf");
+                         });
+    Host::SceneHost host(loop_, {COMMONS_TEST_SCENES_DIR});
+    host.LoadSceneNow("A");
+    auto object = host.CreateObject("Owner");
+    auto owner = object->AddComponent<Downloader>();
+    owner->Begin(server_.Url("/held/report.pdf"), folder_);
+    loop_.Steps(5, 0.0);
+    ASSERT_EQ(client_.ActiveCount(), 1u);
+
+    host.Destroy(object);
+    EXPECT_EQ(client_.ActiveCount(), 0u) << "the request went with its owner";
+    EXPECT_FALSE(owner);
+    server_.HeldBack().Open();
+    auto after = NetUtil::DownloadFile(server_.Url("/get?filename=later.txt"), folder_);
+    ASSERT_TRUE(Finish(after));
+    EXPECT_FALSE(fs::exists(folder_ + "/report.pdf"));
+    EXPECT_THAT(log_.Texts(),
+                ElementsAre("File downloaded successfully to: " + folder_ + "/later.txt"))
+        << "a cancelled download writes no line";
 }
 
 TEST_F(FilesTest, WithoutAnHttpClientDownloadsReportIt) {
