@@ -13,6 +13,7 @@
 #include "App/ComponentTypes.h"
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Backends/Sdl/SdlBackend.h"
+#include "Host/Files/Assets.h"
 #include "Host/Files/AtomicWrite.h"
 #include "Host/Files/Folders.h"
 #include "Host/Files/Settings.h"
@@ -20,6 +21,7 @@
 #include "Host/Graphics/DrawSystem.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Log/HostLog.h"
+#include "Host/Net/Http.h"
 #include "Host/Scene/SceneHost.h"
 #include "Host/Ui/EventSystem.h"
 
@@ -113,6 +115,8 @@ int Run(const Options& options) {
 
     Host::Loop loop(backend->Clock());
     Host::SceneHost host(loop, {ScenesDir(options), backend->Size()});
+    Host::SetAssetFolder(host.AssetsDir());
+    Host::HttpClient http(loop);
     loop.AddHandler(Host::LoopPhase::Input, [&] { backend->PumpEvents(host); });
     // After the pump, so that the pointer input of a frame is dispatched in that frame.
     Host::Ui::EventSystem events(loop, host);

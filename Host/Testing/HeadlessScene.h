@@ -14,6 +14,16 @@
 
 namespace Host::Testing {
 
+// The platform's codecs (pictures: SDL2_image; text: SDL2_ttf) installed while it lives, for tests
+// with a loop of their own: a headless backend of one pixel.
+class PlatformCodecs {
+public:
+    PlatformCodecs() : backend_({1, 1}) {}
+
+private:
+    Backends::HeadlessBackend backend_;
+};
+
 class HeadlessScene {
 public:
     explicit HeadlessScene(std::string scenesDir, Vector2Int screenSize = {540, 960});
