@@ -1,15 +1,26 @@
-// Figures of the interface: pointer event dispatch over a canvas of 100 buttons. The peer is the
-// least work an event needs: one rectangle test per element, over a plain array of rectangles.
+// Figures of the interface: pointer event dispatch over a canvas of 100 buttons (the peer is the
+// least work an event needs: one rectangle test per element, over a plain array of rectangles),
+// and a frame of a canvas of 25 pictures and 25 texts at 1080 x 1920 on the software renderer,
+// through the whole engine, against a bare SDL program (no Host) drawing the same pictures at the
+// same places (median and 99th percentile of the frame times).
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
 #include <vector>
 
+#include "Host/Graphics/SpriteRenderer.h"
+#include "Host/Graphics/TextRasterizer.h"
 #include "Host/Scene/SceneHost.h"
+#include "Host/Testing/HeadlessScene.h"
 #include "Host/Testing/VirtualLoop.h"
 #include "Host/Ui/Canvas.h"
 #include "Host/Ui/EventSystem.h"
 #include "Host/Ui/Selectable.h"
+#include "Host/Ui/Text.h"
 
 namespace {
 
@@ -90,6 +101,135 @@ void BM_PeerRectangleScanOver100Elements(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_PeerRectangleScanOver100Elements);
+
+constexpr Host::Vector2Int kScreen{1080, 1920};
+constexpr int kFrames = 300;
+
+// Element i of the 5 x 10 grid: a 200 x 180 cell from the top left; even ones are pictures, odd
+// ones texts.
+Host::Ui::UiRect CellOf(int i) {
+    const float x = 16 + static_cast<float>(i % 5) * 212;
+    const float top = 1920 - 20 - static_cast<float>(i / 5) * 188;
+    return {x, top - 180, 200, 180};
+}
+std::string TextOf(int i) {
+    return "按钮 " + std::to_string(i) + " Play";
+}
+
+// A 64 x 64 picture with an opaque disk and transparent corners.
+Host::Image Disk() {
+    Host::Image picture({64, 64});
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const int dx = x - 32;
+            const int dy = y - 32;
+            if (dx * dx + dy * dy < 30 * 30) picture.At(x, y) = {40, 160, 220, 255};
+        }
+    }
+    return picture;
+}
+
+void Report(benchmark::State& state, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+}
+
+void BM_CanvasOf50Frame(benchmark::State& state) {
+    Host::Testing::HeadlessScene program(BLOCKFALL_BENCH_SCENES_DIR, kScreen);
+    auto root = program.host.CreateObject("Canvas");
+    root->AddComponent<Host::Ui::Canvas>();
+    auto picture = std::make_shared<Host::SpritePicture>(Disk(), "disk");
+    for (int i = 0; i < 50; ++i) {
+        auto object = program.host.CreateObject("Element");
+        object->SetParent(root);
+        auto rect = object->AddComponent<Host::Ui::RectTransform>();
+        const Host::Ui::UiRect r = CellOf(i);
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+        rect->anchoredPosition = {r.x, r.y};
+        rect->sizeDelta = {r.width, r.height};
+        if (i % 2 == 0) {
+            object->AddComponent<Host::Ui::Image>()->sprite = picture;
+        } else {
+            auto text = object->AddComponent<Host::Ui::Text>();
+            text->text = TextOf(i);
+            text->fontSize = 40;
+            text->alignment = Host::TextAlignment::Center;
+            text->verticalAlignment = Host::TextVerticalAlignment::Middle;
+        }
+    }
+    program.Step(3);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames; ++f) {
+            const auto start = std::chrono::steady_clock::now();
+            program.Step();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    Report(state, ms);
+}
+BENCHMARK(BM_CanvasOf50Frame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeerBareSdlCanvasOf50Frame(benchmark::State& state) {
+    const Host::Image disk = Disk();
+    std::vector<Host::Image> texts;
+    {
+        Host::Testing::HeadlessScene setup(BLOCKFALL_BENCH_SCENES_DIR, {8, 8});  // its rasteriser
+        Host::TextStyle style;
+        style.pixelSize = 40;
+        style.alignment = Host::TextAlignment::Center;
+        style.verticalAlignment = Host::TextVerticalAlignment::Middle;
+        style.wrapWidth = 200;
+        for (int i = 1; i < 50; i += 2) {
+            texts.push_back(Host::CurrentTextRasterizer().Render(TextOf(i), style, {200, 180}));
+        }
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreen.x, kScreen.y, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto upload = [&](const Host::Image& image) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, image.size.x, image.size.y);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the engine uploads pictures
+        SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.size.x * 4);
+        return t;
+    };
+    SDL_Texture* diskTexture = upload(disk);
+    std::vector<SDL_Texture*> textTextures;
+    for (const auto& t : texts) textTextures.push_back(upload(t));
+    std::vector<SDL_FRect> places;
+    for (int i = 0; i < 50; ++i) {
+        const Host::Ui::UiRect r = CellOf(i);
+        places.push_back({r.x, 1920 - r.y - r.height, r.width, r.height});
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int f = 0; f < kFrames; ++f) {
+            const auto start = std::chrono::steady_clock::now();
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            for (int i = 0; i < 50; ++i) {
+                SDL_Texture* t =
+                    i % 2 == 0 ? diskTexture : textTextures[static_cast<std::size_t>(i / 2)];
+                SDL_RenderCopyF(renderer, t, nullptr, &places[static_cast<std::size_t>(i)]);
+            }
+            SDL_RenderPresent(renderer);
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+        }
+    }
+    Report(state, ms);
+    for (SDL_Texture* t : textTextures) SDL_DestroyTexture(t);
+    SDL_DestroyTexture(diskTexture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_PeerBareSdlCanvasOf50Frame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
