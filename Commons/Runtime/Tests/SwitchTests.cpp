@@ -11,6 +11,7 @@
 #include "Commons/Runtime/UiEx.h"
 #include "Host/Frame/Clock.h"
 #include "Host/Scene/ComponentRegistry.h"
+#include "Host/Testing/HeadlessScene.h"
 #include "Host/Testing/SceneFixture.h"
 #include "Host/Ui/Canvas.h"
 #include "Host/Ui/EventSystem.h"
@@ -136,6 +137,49 @@ TEST_F(SwitchTest, ABoundButtonListenerRunsUntilItsSubscriptionIsDisposed) {
     button->Press();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(button->ListenerCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SwitchDrawTest, HalfWayThroughItsFadeBothGraphicsShowAtHalfAlpha) {
+    Brenn::Commons::Components::RegisterComponentTypes();
+    Host::Testing::HeadlessScene program(COMMONS_TEST_SCENES_DIR, {200, 200});
+    auto canvas = program.host.CreateObject("Canvas");
+    canvas->AddComponent<Host::Ui::Canvas>();
+    // The on graphic fills the left half, the off graphic the right half.
+    auto half = [&](const char* name, float anchorX, Host::Color color) {
+        auto object = program.host.CreateObject(name);
+        object->SetParent(canvas);
+        auto rect = object->AddComponent<Host::Ui::RectTransform>();
+        rect->anchorMin = {anchorX, 0};
+        rect->anchorMax = {anchorX + 0.5f, 1};
+        rect->sizeDelta = {0, 0};
+        auto image = object->AddComponent<Host::Ui::Image>();
+        image->color = color;
+        return image;
+    };
+    auto on = half("On", 0, {1, 0, 0, 1});
+    auto off = half("Off", 0.5f, {0, 0, 1, 1});
+    auto object = program.host.CreateObject("Switch");
+    object->SetActive(false);
+    auto toggle = object->AddComponent<Switch>();
+    toggle->graphicOn = on;
+    toggle->graphicOff = off;
+    object->SetActive(true);
+    program.Step();
+    EXPECT_EQ(program.Screenshot().At(50, 100), (Host::Image::Pixel{0, 0, 0, 255})) << "off";
+    EXPECT_EQ(program.Screenshot().At(150, 100), (Host::Image::Pixel{0, 0, 255, 255}));
+
+    toggle->SetIsOn(true);
+    program.Step(1, 0.05);  // half of the 0.1 s fade
+    const Host::Image shot = program.Screenshot();
+    EXPECT_NEAR(shot.At(50, 100).r, 128, 3) << "the on graphic at half alpha";
+    EXPECT_NEAR(shot.At(150, 100).b, 128, 3) << "the off graphic at half alpha";
+    program.Step(1, 0.06);
+    EXPECT_EQ(program.Screenshot().At(50, 100), (Host::Image::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(program.Screenshot().At(150, 100), (Host::Image::Pixel{0, 0, 0, 255}));
 }
 
 }  // namespace
