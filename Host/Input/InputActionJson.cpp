@@ -93,8 +93,9 @@ struct AssetReader {
             map->name_ = Text(jm, "name", true, true);
             map->id_ = Text(jm, "id", false);
             if (!mapNames.insert(map->name_).second) Fail("a second map of that name");
-            ReadActions(*map, Array(jm, "actions", true), where);
-            ReadBindings(*map, Array(jm, "bindings", true), where);
+            const std::string mapWhere = where;
+            ReadActions(*map, Array(jm, "actions", true), mapWhere);
+            ReadBindings(*map, Array(jm, "bindings", true), mapWhere);
             asset->maps_.push_back(std::move(map));
         }
         const Json& schemes = Array(root, "controlSchemes", false);
