@@ -20,6 +20,8 @@
 #include "Host/Frame/Loop.h"
 #include "Host/Graphics/DrawSystem.h"
 #include "Host/Graphics/ImageCodec.h"
+#include "Host/Input/InputSystem.h"
+#include "Host/Input/TouchGestures.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Net/Http.h"
 #include "Host/Scene/SceneHost.h"
@@ -118,8 +120,11 @@ int Run(const Options& options) {
     Host::SetAssetFolder(host.AssetsDir());
     Host::HttpClient http(loop);
     loop.AddHandler(Host::LoopPhase::Input, [&] { backend->PumpEvents(host); });
+    // After the pump: the devices' events of a frame reach the action maps in that frame.
+    Host::Input::InputSystem input(loop);
     // After the pump, so that the pointer input of a frame is dispatched in that frame.
     Host::Ui::EventSystem events(loop, host);
+    Host::Input::TouchGestureSystem gestures(loop);
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
     Host::DrawSystem draw(loop, host, [&] { return &backend->Renderer(); });
     long frame = 0;

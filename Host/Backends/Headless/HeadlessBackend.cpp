@@ -2,16 +2,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "Host/Backends/SdlCommon/SdlImageCodec.h"
+#include "Host/Backends/SdlCommon/SdlInput.h"
 #include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Core/Errors.h"
+#include "Host/Input/InputSystem.h"
 #include "Host/Scene/SceneHost.h"
 
 namespace Host::Backends {
 
-HeadlessBackend::HeadlessBackend(Vector2Int size) : pointer_(std::make_unique<SdlPointer>()) {
+HeadlessBackend::HeadlessBackend(Vector2Int size)
+    : pointer_(std::make_unique<SdlPointer>()), input_(std::make_unique<SdlInput>(false)) {
     Create(size);
     previousAudio_ = InstallAudioDevice(&audio_);
     previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
@@ -76,6 +81,101 @@ void HeadlessBackend::PumpEvents(SceneHost& host) {
     if (auto* events = Ui::EventSystem::Current()) {
         for (const auto& p : input) events->QueuePointer(p);
     }
+    std::vector<Input::DeviceEvent> devices;
+    devices.swap(deviceInput_);
+    if (auto* system = Input::InputSystem::Current()) {
+        for (auto& d : devices) system->QueueEvent(std::move(d));
+    }
+    devices.clear();
+    if (deviceInput_.empty()) deviceInput_.swap(devices);  // keeps the storage
+}
+
+void HeadlessBackend::Feed(const void* sdlEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    if (auto p = pointer_->Translate(e, size_, {1, 1})) pointerInput_.push_back(*p);
+    input_->Translate(e, size_, {1, 1}, deviceInput_);
+}
+
+void HeadlessBackend::InjectKey(Input::Key key, bool down) {
+    InjectScancode(ScancodeOfKey(key), down);
+}
+
+void HeadlessBackend::InjectScancode(int scancode, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    Feed(&e);
+}
+
+void HeadlessBackend::InjectControllerAdded(int id) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEADDED;
+    e.cdevice.which = id;
+    Feed(&e);
+}
+
+void HeadlessBackend::InjectControllerRemoved(int id) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = id;
+    Feed(&e);
+}
+
+void HeadlessBackend::InjectControllerButton(int id, ControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = id;
+    e.cbutton.button = static_cast<Uint8>(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Feed(&e);
+}
+
+namespace {
+Sint16 RawAxis(float value) {
+    return static_cast<Sint16>(std::clamp(value, -1.0f, 1.0f) * 32767.0f);
+}
+}  // namespace
+
+void HeadlessBackend::InjectControllerAxis(int id, ControllerAxis axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = id;
+    e.caxis.axis = static_cast<Uint8>(axis);
+    e.caxis.value = RawAxis(value);
+    Feed(&e);
+}
+
+void HeadlessBackend::InjectJoystickAdded(int id) {
+    SDL_Event e{};
+    e.type = SDL_JOYDEVICEADDED;
+    e.jdevice.which = id;
+    Feed(&e);
+}
+
+void HeadlessBackend::InjectJoystickRemoved(int id) {
+    SDL_Event e{};
+    e.type = SDL_JOYDEVICEREMOVED;
+    e.jdevice.which = id;
+    Feed(&e);
+}
+
+void HeadlessBackend::InjectJoystickAxis(int id, int axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_JOYAXISMOTION;
+    e.jaxis.which = id;
+    e.jaxis.axis = static_cast<Uint8>(axis);
+    e.jaxis.value = RawAxis(value);
+    Feed(&e);
+}
+
+void HeadlessBackend::InjectJoystickButton(int id, int button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    e.jbutton.which = id;
+    e.jbutton.button = static_cast<Uint8>(button);
+    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    Feed(&e);
 }
 
 void HeadlessBackend::InjectMouseButton(Ui::PointerButton button, bool down, Vector2 position) {
@@ -88,7 +188,7 @@ void HeadlessBackend::InjectMouseButton(Ui::PointerButton button, bool down, Vec
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = static_cast<Sint32>(position.x);
     e.button.y = static_cast<Sint32>(position.y);
-    if (auto p = pointer_->Translate(e, size_, {1, 1})) pointerInput_.push_back(*p);
+    Feed(&e);
 }
 
 void HeadlessBackend::InjectMouseMotion(Vector2 position) {
@@ -97,7 +197,7 @@ void HeadlessBackend::InjectMouseMotion(Vector2 position) {
     e.motion.which = 0;
     e.motion.x = static_cast<Sint32>(position.x);
     e.motion.y = static_cast<Sint32>(position.y);
-    if (auto p = pointer_->Translate(e, size_, {1, 1})) pointerInput_.push_back(*p);
+    Feed(&e);
 }
 
 void HeadlessBackend::InjectTouch(Ui::PointerInput::Kind kind, std::int64_t finger,
@@ -109,7 +209,7 @@ void HeadlessBackend::InjectTouch(Ui::PointerInput::Kind kind, std::int64_t fing
     e.tfinger.fingerId = finger;
     e.tfinger.x = position.x / static_cast<float>(size_.x);
     e.tfinger.y = position.y / static_cast<float>(size_.y);
-    if (auto p = pointer_->Translate(e, size_, {1, 1})) pointerInput_.push_back(*p);
+    Feed(&e);
 }
 
 Host::Renderer& HeadlessBackend::Renderer() {

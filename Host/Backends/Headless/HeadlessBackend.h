@@ -3,11 +3,13 @@
 // in-memory RGBA surface of a chosen size, so screenshots work without a display; the loop runs
 // on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
 // scene host at the next PumpEvents, as a window's would. So do mouse and touch events: injected
-// as SDL events, they take the window backend's path to the interface's event system. Sound: its
-// HeadlessAudio device is installed while it lives and records every play (Plays()). While it
-// lives, SDL2_image is the installed image codec (Host/Graphics/ImageCodec.h) and SDL2_ttf the
-// installed text rasteriser (Host/Graphics/TextRasterizer.h); the previous ones are put back
-// after.
+// as SDL events, they take the window backend's path to the interface's event system. Keys,
+// game controllers and joysticks are injected as SDL events too and take the window backend's
+// path to the input-action package's devices (Host/Input/InputSystem.h), as do the mouse and
+// fingers. Sound: its HeadlessAudio device is installed while it lives and records every play
+// (Plays()). While it lives, SDL2_image is the installed image codec (Host/Graphics/ImageCodec.h)
+// and SDL2_ttf the installed text rasteriser (Host/Graphics/TextRasterizer.h); the previous ones
+// are put back after.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "Host/Backends/Headless/HeadlessAudio.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/TextRasterizer.h"
+#include "Host/Input/InputControls.h"
+#include "Host/Input/InputDevice.h"
 #include "Host/Ui/EventSystem.h"
 
 struct SDL_Surface;
@@ -27,6 +31,28 @@ namespace Host::Backends {
 class SdlRenderer;
 class SdlPointer;
 class SdlTextRasterizer;
+class SdlInput;
+
+// Game-controller buttons and axes in SDL's order (SDL_GameControllerButton,
+// SDL_GameControllerAxis).
+enum class ControllerButton {
+    South,
+    East,
+    West,
+    North,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
+};
+enum class ControllerAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
 
 class HeadlessBackend final : public Backend {
 public:
@@ -54,6 +80,20 @@ public:
     void InjectMouseMotion(Vector2 position);
     // A finger down, moved or up at `position` (pixels); `finger` tells fingers apart.
     void InjectTouch(Ui::PointerInput::Kind kind, std::int64_t finger, Vector2 position);
+    // A key pressed or released; a raw SDL scancode (one that names no key, too).
+    void InjectKey(Input::Key key, bool down);
+    void InjectScancode(int scancode, bool down);
+    // A game controller with SDL instance id `id` plugged in or out; its buttons and axes (axis
+    // values -1..1 as SDL reports them: y down positive, triggers 0..1).
+    void InjectControllerAdded(int id);
+    void InjectControllerRemoved(int id);
+    void InjectControllerButton(int id, ControllerButton button, bool down);
+    void InjectControllerAxis(int id, ControllerAxis axis, float value);
+    // A joystick that is no game controller: plugged in or out, an axis (-1..1, y down), a button.
+    void InjectJoystickAdded(int id);
+    void InjectJoystickRemoved(int id);
+    void InjectJoystickAxis(int id, int axis, float value);
+    void InjectJoystickButton(int id, int button, bool down);
 
     // The recording audio device; its Plays() lists every sound played while this backend lived.
     HeadlessAudio& Audio() noexcept { return audio_; }
@@ -61,6 +101,8 @@ public:
 
 private:
     void Create(Vector2Int size);
+    // Takes `event` the window backend's ways: as pointer input and as device input.
+    void Feed(const void* sdlEvent);
     void Release();
 
     Vector2Int size_;
@@ -68,6 +110,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlPointer> pointer_;
     std::vector<Ui::PointerInput> pointerInput_;
+    std::unique_ptr<SdlInput> input_;
+    std::vector<Input::DeviceEvent> deviceInput_;
     bool sizeChanged_ = false;
     std::optional<bool> focus_;
     bool quit_ = false;

@@ -5,10 +5,12 @@
 #include "Host/Backends/Sdl/SdlAudio.h"
 #include "Host/Backends/Sdl/SdlFileSystem.h"
 #include "Host/Backends/SdlCommon/SdlImageCodec.h"
+#include "Host/Backends/SdlCommon/SdlInput.h"
 #include "Host/Backends/SdlCommon/SdlPointer.h"
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Core/Errors.h"
+#include "Host/Input/InputSystem.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -51,6 +53,10 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     }
     renderer_ = std::make_unique<SdlRenderer>(renderer);
     pointer_ = std::make_unique<SdlPointer>();
+    // Controllers and joysticks are optional: without them the keyboard, mouse and touch remain.
+    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0;
+    if (!gamepads_) HostLog::Warning(std::string("No game controllers: ") + SDL_GetError());
+    input_ = std::make_unique<SdlInput>(true);
     previousFileSystem_ = InstallFileSystem(&Files());
     previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
     text_ = std::make_unique<SdlTextRasterizer>();
@@ -73,6 +79,8 @@ SdlBackend::~SdlBackend() {
     text_.reset();
     InstallImageCodec(previousCodec_);
     InstallFileSystem(previousFileSystem_);
+    input_.reset();  // closes the controllers it opened
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     SDL_DestroyRenderer(renderer_->Native());
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -109,6 +117,12 @@ void SdlBackend::PumpEvents(SceneHost& host) {
             windowH > 0 ? static_cast<float>(drawable.y) / static_cast<float>(windowH) : 1.0f};
         for (int i = 0; i < n; ++i) {
             const SDL_Event& e = events[i];
+            deviceInput_.clear();
+            if (input_->Translate(e, drawable, pixelsPerPoint, deviceInput_)) {
+                if (auto* system = Input::InputSystem::Current()) {
+                    for (auto& d : deviceInput_) system->QueueEvent(std::move(d));
+                }
+            }
             if (auto pointer = pointer_->Translate(e, drawable, pixelsPerPoint)) {
                 if (auto* system = Ui::EventSystem::Current()) system->QueuePointer(*pointer);
                 continue;

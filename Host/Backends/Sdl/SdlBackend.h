@@ -4,7 +4,9 @@
 // Implements: a resizable window titled "Blockfall" (portrait 540 x 960 by default), an
 // accelerated renderer with vsync (a software one where there is none), and the event pump for
 // quit, resize and focus (window focus, and the app moving to the background on phones), and the
-// mouse and touch events as pointer input of the interface's event system (Host/Ui/EventSystem.h).
+// mouse and touch events as pointer input of the interface's event system (Host/Ui/EventSystem.h);
+// keys, mouse, touch, game controllers and joysticks (hot-plugged) as devices of the input-action
+// package (Host/Input/InputSystem.h).
 // While it lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the
 // writable folder from SDL_GetPrefPath), SDL2_image the installed image codec and its
 // SdlTextRasterizer the installed text rasteriser; all are put back as they were after. Sound: the
@@ -13,12 +15,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Host/Audio/AudioDevice.h"
 #include "Host/Backends/Backend.h"
 #include "Host/Files/FileSystem.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/TextRasterizer.h"
+#include "Host/Input/InputDevice.h"
 
 struct SDL_Window;
 
@@ -28,6 +32,7 @@ class SdlAudio;
 class SdlRenderer;
 class SdlPointer;
 class SdlTextRasterizer;
+class SdlInput;
 
 class SdlBackend final : public Backend {
 public:
@@ -55,6 +60,9 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlPointer> pointer_;
+    std::unique_ptr<SdlInput> input_;
+    std::vector<Input::DeviceEvent> deviceInput_;
+    bool gamepads_ = false;
     const FileSystem* previousFileSystem_ = nullptr;
     std::unique_ptr<SdlAudio> audio_;
     AudioDevice* previousAudio_ = nullptr;
