@@ -153,12 +153,14 @@ void Run(const std::string& sceneText) {
         try {
             host.LoadSceneNow("Fuzzed");
         } catch (const Host::InvalidDataError& e) {
+            Fuzz::Note(e.what());
             Fuzz::Require(std::string(e.what()).find("Fuzzed.json") != std::string::npos,
                           std::string("a load error names the file: ") + e.what());
             Fuzz::Require(Describe(host) == before, "a failed load left the running scene as it was");
             return;
         }
         Fuzz::Require(host.ActiveSceneName() == "Fuzzed", "the loaded scene is the active one");
+        Fuzz::Note("loaded, " + std::to_string(host.Objects().size()) + " objects");
         loop.Steps(2);
         InvokeEventLists(host);
         for (const auto& object : host.Objects()) {

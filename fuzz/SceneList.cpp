@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files.Put("/fuzz/Scenes/scenes.json", Fuzz::Text(data, size));
     try {
         const auto names = Host::SceneLoader::ReadSceneList("/fuzz/Scenes");
+        Fuzz::Note("read, " + std::to_string(names.size()) + " scenes");
         Fuzz::Require(!names.empty(), "a scene list names a scene");
         for (const auto& name : names) {
             Fuzz::Require(!name.empty() && std::all_of(name.begin(), name.end(),
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::Require(std::set<std::string>(names.begin(), names.end()).size() == names.size(),
                       "no scene is listed twice");
     } catch (const Host::InvalidDataError& e) {
+        Fuzz::Note(e.what());
         Fuzz::Require(std::string(e.what()).find("/fuzz/Scenes/scenes.json") != std::string::npos,
                       std::string("a scene list error names the file: ") + e.what());
     }

@@ -32,6 +32,7 @@ void Run(const std::string& text) {
     Fuzz::QuietLog log;
     Host::SettingsStore store(folder.Path());
     const auto names = folder.Names();
+    Fuzz::Note(log.entries.empty() ? "kept" : log.entries[0].text);
 
     if (const auto kept = folder.Read("settings.json")) {
         Fuzz::Require(names.size() == 1, "a readable settings file is the only file");

@@ -48,6 +48,7 @@ bool FailedOnFile(const Host::Task<T>& task, const char* file) {
     try {
         std::rethrow_exception(task.Exception());
     } catch (const Host::InvalidDataError& e) {
+        Fuzz::Note(e.what());
         Fuzz::Require(std::string(e.what()).find(file) != std::string::npos,
                       std::string("a bad file's error names it: ") + e.what());
     } catch (const std::exception& e) {
@@ -84,6 +85,7 @@ void Run(const std::string& input) {
     bool loggedIn = false;
     if (login.IsCompletedSuccessfully()) {
         loggedIn = true;
+        Fuzz::Note("logged in as " + login.Result()->unionId);
         Fuzz::Require(login.Result() != nullptr, "a login yields an account");
         auto after = backend.CurrentAccount();
         Finish(loop, after);

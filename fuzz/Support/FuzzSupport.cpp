@@ -23,6 +23,13 @@ void Violated(std::string_view what) {
     std::abort();
 }
 
+void Note(std::string_view outcome) {
+    static const bool verbose = std::getenv("BLOCKFALL_FUZZ_VERBOSE") != nullptr;
+    if (verbose)
+        std::fprintf(stderr, "outcome: %.*s\n", static_cast<int>(std::min<std::size_t>(outcome.size(), 300)),
+                     outcome.data());
+}
+
 MemoryFileSystem::MemoryFileSystem() : replaced_(Host::InstallFileSystem(this)) {}
 
 MemoryFileSystem::~MemoryFileSystem() {

@@ -26,6 +26,10 @@ inline std::string Text(const std::uint8_t* data, std::size_t size) {
 // Prints `what` with the input's outcome and aborts: the fuzzer keeps the input as a crash.
 [[noreturn]] void Violated(std::string_view what);
 
+// Prints an input's outcome when BLOCKFALL_FUZZ_VERBOSE is set (to see what a seed reaches:
+// BLOCKFALL_FUZZ_VERBOSE=1 build-fuzz/fuzz/fuzz_scene fuzz/corpus/scene/seed-*).
+void Note(std::string_view outcome);
+
 // Aborts through Violated unless `holds`.
 inline void Require(bool holds, std::string_view what) {
     if (!holds) Violated(what);
