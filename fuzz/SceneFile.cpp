@@ -156,7 +156,8 @@ void Run(const std::string& sceneText) {
             Fuzz::Note(e.what());
             Fuzz::Require(std::string(e.what()).find("Fuzzed.json") != std::string::npos,
                           std::string("a load error names the file: ") + e.what());
-            Fuzz::Require(Describe(host) == before, "a failed load left the running scene as it was");
+            Fuzz::Require(Describe(host) == before,
+                          "a failed load left the running scene as it was");
             return;
         }
         Fuzz::Require(host.ActiveSceneName() == "Fuzzed", "the loaded scene is the active one");

@@ -43,10 +43,11 @@ void Run(const std::string& text) {
         Host::SettingsStore reopened(folder.Path());
         Fuzz::Require(log.entries.empty(), "a saved settings file reopens without a report");
         for (const auto& [key, value] : doc.items()) {
-            Fuzz::Require(store.HasKey(key) && reopened.HasKey(key), "every setting is read: " + key);
-            Fuzz::Require(store.GetInt(key) == value.get<int>() &&
-                              reopened.GetInt(key) == store.GetInt(key),
-                          "every setting survives a save and a reopening: " + key);
+            Fuzz::Require(store.HasKey(key) && reopened.HasKey(key),
+                          "every setting is read: " + key);
+            Fuzz::Require(
+                store.GetInt(key) == value.get<int>() && reopened.GetInt(key) == store.GetInt(key),
+                "every setting survives a save and a reopening: " + key);
         }
         return;
     }

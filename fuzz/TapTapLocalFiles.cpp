@@ -89,9 +89,9 @@ void Run(const std::string& input) {
         Fuzz::Require(login.Result() != nullptr, "a login yields an account");
         auto after = backend.CurrentAccount();
         Finish(loop, after);
-        Fuzz::Require(after.IsCompletedSuccessfully() && after.Result() &&
-                          *after.Result() == *login.Result(),
-                      "the account of a login reads back as it was given");
+        Fuzz::Require(
+            after.IsCompletedSuccessfully() && after.Result() && *after.Result() == *login.Result(),
+            "the account of a login reads back as it was given");
     } else {
         try {
             std::rethrow_exception(login.Exception());
@@ -99,9 +99,9 @@ void Run(const std::string& input) {
             Fuzz::Require(std::string(e.what()) == "The user canceled the login.",
                           std::string("a cancelled login says so: ") + e.what());
         } catch (const Host::InvalidDataError& e) {
-            Fuzz::Require(std::string(e.what()).find(LocalTapTap::kSettingsFile) !=
-                              std::string::npos,
-                          std::string("a bad settings file's error names it: ") + e.what());
+            Fuzz::Require(
+                std::string(e.what()).find(LocalTapTap::kSettingsFile) != std::string::npos,
+                std::string("a bad settings file's error names it: ") + e.what());
         } catch (const Host::InvalidOperationError&) {
             // The settings refuse the login.
         } catch (const std::exception& e) {

@@ -26,8 +26,8 @@ void Violated(std::string_view what) {
 void Note(std::string_view outcome) {
     static const bool verbose = std::getenv("BLOCKFALL_FUZZ_VERBOSE") != nullptr;
     if (verbose)
-        std::fprintf(stderr, "outcome: %.*s\n", static_cast<int>(std::min<std::size_t>(outcome.size(), 300)),
-                     outcome.data());
+        std::fprintf(stderr, "outcome: %.*s\n",
+                     static_cast<int>(std::min<std::size_t>(outcome.size(), 300)), outcome.data());
 }
 
 MemoryFileSystem::MemoryFileSystem() : replaced_(Host::InstallFileSystem(this)) {}
@@ -53,8 +53,9 @@ std::string MemoryFileSystem::WritableFolder(const std::string& app) const {
 }
 
 std::size_t QuietLog::Count(Host::LogType type) const {
-    return static_cast<std::size_t>(std::count_if(
-        entries.begin(), entries.end(), [type](const Host::LogEntry& e) { return e.type == type; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(),
+                      [type](const Host::LogEntry& e) { return e.type == type; }));
 }
 
 namespace {
