@@ -5,8 +5,8 @@
 // Whatever the bytes:
 //   - the load either succeeds or fails with InvalidDataError whose message names the file;
 //   - a failed load leaves the running scene as it was;
-//   - a loaded scene survives frames, a clone of each of its trees, the calls of its event lists
-//     and its own unloading.
+//   - a loaded scene survives the checks of --check-scenes, frames, a clone of each of its trees,
+//     the calls of its event lists and its own unloading.
 
 #include <cstddef>
 #include <cstdint>
@@ -162,6 +162,7 @@ void Run(const std::string& sceneText) {
         }
         Fuzz::Require(host.ActiveSceneName() == "Fuzzed", "the loaded scene is the active one");
         Fuzz::Note("loaded, " + std::to_string(host.Objects().size()) + " objects");
+        host.RunEditorValidate();
         loop.Steps(2);
         InvokeEventLists(host);
         for (const auto& object : host.Objects()) {
