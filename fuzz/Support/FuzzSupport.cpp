@@ -17,9 +17,22 @@ namespace Fuzz {
 
 namespace fs = std::filesystem;
 
+namespace {
+// The scratch folders alive, removed before an abort: a run that stops at a violated property
+// leaves nothing behind in /dev/shm.
+std::vector<const ScratchFolder*>& LiveFolders() {
+    static std::vector<const ScratchFolder*> folders;
+    return folders;
+}
+}  // namespace
+
 void Violated(std::string_view what) {
     std::fprintf(stderr, "fuzz property violated: %.*s\n", static_cast<int>(what.size()),
                  what.data());
+    for (const ScratchFolder* folder : LiveFolders()) {
+        std::error_code ignored;
+        fs::remove_all(folder->Path(), ignored);
+    }
     std::abort();
 }
 
@@ -67,9 +80,13 @@ std::string ScratchParent() {
 }  // namespace
 
 ScratchFolder::ScratchFolder(const std::string& prefix)
-    : path_(Host::CreateUniqueFolder(ScratchParent(), prefix)) {}
+    : path_(Host::CreateUniqueFolder(ScratchParent(), prefix)) {
+    LiveFolders().push_back(this);
+}
 
 ScratchFolder::~ScratchFolder() {
+    auto& live = LiveFolders();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     std::error_code ignored;
     fs::remove_all(path_, ignored);
 }
