@@ -12,11 +12,13 @@
 #include "App/ComponentTypes.h"
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Backends/Sdl/SdlBackend.h"
+#include "Host/Files/Assets.h"
 #include "Host/Files/Folders.h"
 #include "Host/Files/Settings.h"
 #include "Host/Frame/Loop.h"
 #include "Host/Graphics/DrawSystem.h"
 #include "Host/Log/HostLog.h"
+#include "Host/Net/Http.h"
 #include "Host/Scene/SceneHost.h"
 
 namespace {
@@ -102,6 +104,8 @@ int Run(const Options& options) {
 
     Host::Loop loop(backend->Clock());
     Host::SceneHost host(loop, {BLOCKFALL_SCENES_DIR, backend->Size()});
+    Host::SetAssetFolder(host.AssetsDir());
+    Host::HttpClient http(loop);
     loop.AddHandler(Host::LoopPhase::Input, [&] { backend->PumpEvents(host); });
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
     Host::DrawSystem draw(loop, host, [&] { return &backend->Renderer(); });

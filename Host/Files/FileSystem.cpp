@@ -21,6 +21,10 @@ std::string FileSystem::ReadAsset(const std::string& path) const {
     return FilesDetail::ReadAll(file.Get(), path);
 }
 
+std::optional<std::string> FileSystem::TryReadAsset(const std::string& path) const {
+    return ReadFile(path);
+}
+
 std::optional<std::string> FileSystem::ReadFile(const std::string& path) const {
     Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.IsOpen()) {

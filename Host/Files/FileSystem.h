@@ -20,6 +20,9 @@ public:
     // The whole content of the read-only asset at `path`. IOError naming the path when it cannot
     // be read.
     virtual std::string ReadAsset(const std::string& path) const;
+    // The whole content of the read-only asset at `path`; nullopt when there is none. IOError
+    // naming the path when something is there that cannot be read (a folder, no permission).
+    virtual std::optional<std::string> TryReadAsset(const std::string& path) const;
     // The whole content of the data file at `path`; nullopt when there is no such file. IOError
     // naming the path when it exists but cannot be read (a folder in its place, no permission).
     virtual std::optional<std::string> ReadFile(const std::string& path) const;

@@ -49,8 +49,8 @@ std::string WhyNotRelativeInside(std::string_view path) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = path.find('/', start);
-        const std::string_view part =
-            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part = path.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part.empty()) return "it has an empty part";
         if (part == "." || part == "..") return "it has a '.' or '..' part";
         if (part.size() > kMaxNameBytes)
@@ -75,7 +75,8 @@ std::string Printable(std::string_view name) {
 
 std::string PathInFolder(const std::string& folder, std::string_view name) {
     if (folder.empty())
-        throw IOError(fmt::format("Refusing the file name '{0}': no folder given", Printable(name)));
+        throw IOError(
+            fmt::format("Refusing the file name '{0}': no folder given", Printable(name)));
     if (std::string why = WhyNotPlainFileName(name); !why.empty())
         throw IOError(fmt::format("Refusing the file name '{0}' in '{1}': {2}", Printable(name),
                                   folder, why));
@@ -94,10 +95,11 @@ std::string WriteFileInFolder(const std::string& folder, std::string_view name,
     struct stat status {};
     if (::lstat(path.c_str(), &status) == 0) {
         if (S_ISLNK(status.st_mode))
-            throw IOError(fmt::format("Refusing to write '{0}': a symbolic link stands there", path));
-        if (!S_ISREG(status.st_mode))
             throw IOError(
-                fmt::format("Refusing to write '{0}': something other than a file stands there", path));
+                fmt::format("Refusing to write '{0}': a symbolic link stands there", path));
+        if (!S_ISREG(status.st_mode))
+            throw IOError(fmt::format(
+                "Refusing to write '{0}': something other than a file stands there", path));
     } else if (errno != ENOENT) {
         throw IOError(fmt::format("Writing '{0}' failed: {1}", path, std::strerror(errno)));
     }

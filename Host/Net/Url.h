@@ -20,8 +20,8 @@ struct Url {
 };
 
 // The parts of `text` when it is an absolute address: a scheme (a letter, then letters, digits,
-// '+', '-' or '.'), ':' and the rest; http and https addresses need "//" and a host. No space or control character anywhere. nullopt otherwise
-// (a relative address, a bare name, "http://").
+// '+', '-' or '.'), ':' and the rest; http and https addresses need "//" and a host. No space or
+// control character anywhere. nullopt otherwise (a relative address, a bare name, "http://").
 std::optional<Url> ParseAbsoluteUrl(std::string_view text);
 
 // `text` with each "%XX" replaced by its byte; with `plusIsSpace`, '+' becomes ' ' (the form

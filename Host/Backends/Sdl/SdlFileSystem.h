@@ -14,6 +14,7 @@ namespace Host::Backends {
 class SdlFileSystem final : public FileSystem {
 public:
     std::string ReadAsset(const std::string& path) const override;
+    std::optional<std::string> TryReadAsset(const std::string& path) const override;
     std::string WritableFolder(const std::string& app) const override;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "Host/Backends/Sdl/SdlBackend.h"
@@ -30,6 +31,29 @@ TEST(SdlFileSystemTest, ReadsAssetsWholeAndNamesTheOnesItCannotRead) {
         ADD_FAILURE() << "expected IOError";
     } catch (const Host::IOError& e) {
         EXPECT_THAT(e.what(), ::testing::HasSubstr(folder / "missing.json"));
+    }
+}
+
+TEST(SdlFileSystemTest, TryReadTellsAMissingAssetFromOneThatCannotBeRead) {
+    Host::Testing::TempFolder folder;
+    std::ofstream(folder / "there.txt", std::ios::binary) << "text";
+    std::ofstream(folder / "plain") << "x";
+    fs::create_directory(folder / "folder.png");
+    const SdlFileSystem files;
+    EXPECT_EQ(files.TryReadAsset(folder / "there.txt"), "text");
+    EXPECT_EQ(files.TryReadAsset(folder / "missing.txt"), std::nullopt);
+    EXPECT_EQ(files.TryReadAsset(folder / "plain/inside.txt"), std::nullopt);
+    const std::function<void()> reads[] = {
+        [&] { (void)files.ReadAsset(folder / "folder.png"); },
+        [&] { (void)files.TryReadAsset(folder / "folder.png"); },
+    };
+    for (const auto& read : reads) {
+        try {
+            read();
+            ADD_FAILURE() << "a folder is not an empty asset";
+        } catch (const Host::IOError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(folder / "folder.png"));
+        }
     }
 }
 

@@ -99,9 +99,9 @@ TEST(SafePathTest, HostileNamesWriteNothingInsideOrOutsideTheFolder) {
     fs::create_directory(folder + "/sub");
     const auto before = Tree(root.Path());
 
-    const std::string names[] = {"..",      "../x",  "/abs",  root / "outside/abs",
-                                 "a\\b",    "a\0b"s, "\0"s,   "x/../../y",
-                                 "link",    "linkdir", "sub", "",
+    const std::string names[] = {"..",       "../x",    "/abs", root / "outside/abs",
+                                 "a\\b",     "a\0b"s,   "\0"s,  "x/../../y",
+                                 "link",     "linkdir", "sub",  "",
                                  "linkdir/x"};
     for (const auto& name : names) {
         EXPECT_THROW((void)Host::WriteFileInFolder(folder, name, "evil"), Host::IOError)

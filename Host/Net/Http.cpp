@@ -1,0 +1,432 @@
+#include "Host/Net/Http.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <coroutine>
+#include <optional>
+#include <unordered_map>
+
+#include "Host/Frame/Scheduler.h"
+
+namespace Host {
+namespace {
+
+HttpClient* sCurrent = nullptr;
+
+// curl_global_init once for the process, undone at its end.
+void InitCurl() {
+    struct Global {
+        Global() {
+            if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+                throw InvalidOperationError("libcurl could not be initialised.");
+        }
+        ~Global() { curl_global_cleanup(); }
+    };
+    static const Global global;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string HttpResponse::Header(std::string_view name) const {
+    for (const auto& [key, value] : headers)
+        if (EqualsIgnoringCase(key, name)) return value;
+    return {};
+}
+
+HttpError::HttpError(HttpResult result) : IOError(result.errorText), result_(std::move(result)) {}
+
+struct HttpClient::Multi {
+    CURLM* handle = nullptr;
+    std::vector<Transfer*> waiting;   // not yet in the multi handle: admitted a batch at a time
+    std::vector<Transfer*> active;    // in the multi handle
+    std::vector<Transfer*> finished;  // out of it, their tasks not resumed yet
+    // The sockets curl wants watched, and what for (CURL_POLL_IN, _OUT, _INOUT).
+    std::unordered_map<curl_socket_t, int> sockets;
+    // When curl wants its timeout action (steady clock); none while it wants none.
+    std::optional<std::chrono::steady_clock::time_point> timer;
+    std::vector<pollfd> polled;  // kept to reuse its storage
+    std::size_t nextSocket = 0;  // where the next frame starts serving ready sockets
+
+    static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        auto& m = *static_cast<Multi*>(self);
+        if (what == CURL_POLL_REMOVE) {
+            m.sockets.erase(socket);
+        } else {
+            m.sockets[socket] = what;
+        }
+        return 0;
+    }
+    static int OnTimer(CURLM*, long milliseconds, void* self) {
+        auto& m = *static_cast<Multi*>(self);
+        if (milliseconds < 0) {
+            m.timer.reset();
+        } else {
+            m.timer = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        }
+        return 0;
+    }
+};
+
+// One request: its easy handle, what has come in so far, and the suspended task waiting for it.
+// It lives in the frame of HttpClient::Send and is the awaiter of its one co_await.
+class HttpClient::Transfer {
+public:
+    Transfer(HttpClient& client, std::string url, const HttpOptions& options)
+        : options_(options), url_(std::move(url)) {
+        result_.response.url = url_;
+        easy_ = curl_easy_init();
+        if (!easy_) {
+            Fail(HttpErrorKind::Other, "libcurl could not make a transfer");
+            return;
+        }
+        errorBuffer_[0] = '\0';
+        const long timeout = static_cast<long>(options_.timeout.count());
+        curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+        curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects));
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeout);
+        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(options_.connectTimeout.count()));
+        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options_.maxBodyBytes));
+        curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");  // every coding curl can decode
+        curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Blockfall");
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+        deadline_ = Scheduler::Instance().Realtime() +
+                    static_cast<Nanoseconds>(options_.timeout.count()) * kNanosPerMilli;
+        client.Start(*this);
+    }
+    ~Transfer() {
+        if (client_) client_->Remove(*this);
+        if (easy_) curl_easy_cleanup(easy_);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // The awaiter: ready at once when the transfer could not start.
+    bool await_ready() const noexcept { return done_; }
+    void await_suspend(std::coroutine_handle<> h) noexcept {
+        waiter_ = h;
+        epoch_ = Scheduler::Instance().Epoch();
+    }
+    void await_resume() const noexcept {}
+    void await_cancel(std::coroutine_handle<>) noexcept {
+        waiter_ = {};
+        if (client_) client_->Remove(*this);
+    }
+
+    HttpResult TakeResult() { return std::move(result_); }
+
+private:
+    friend class HttpClient;
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& t = *static_cast<Transfer*>(self);
+        const std::size_t n = size * count;
+        if (t.result_.response.body.size() + n > t.options_.maxBodyBytes) {
+            t.tooLarge_ = true;
+            return 0;  // curl ends the transfer with a write error
+        }
+        t.result_.response.body.append(data, n);
+        return n;
+    }
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& t = *static_cast<Transfer*>(self);
+        const std::size_t n = size * count;
+        const std::string_view line = Trim(std::string_view(data, n));
+        if (line.starts_with("HTTP/")) {
+            // The status line of a new response (the first, or one after a redirect).
+            t.result_.response.headers.clear();
+            const std::size_t code = line.find(' ');
+            const std::size_t reason =
+                code == std::string_view::npos ? code : line.find(' ', code + 1);
+            t.reason_ =
+                reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
+        } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+            auto& [name, value] =
+                t.result_.response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                                        std::string(Trim(line.substr(colon + 1))));
+            // Room for the announced body at once, within the limit (a larger one fails anyway).
+            if (EqualsIgnoringCase(name, "Content-Length")) {
+                std::size_t length = 0;
+                const auto [end, error] =
+                    std::from_chars(value.data(), value.data() + value.size(), length);
+                if (error == std::errc() && end == value.data() + value.size() &&
+                    length <= t.options_.maxBodyBytes)
+                    t.result_.response.body.reserve(length);
+            }
+        }
+        return n;
+    }
+
+    void Fail(HttpErrorKind kind, std::string_view cause) {
+        result_.error = kind;
+        result_.errorText = fmt::format("GET {0} failed: {1}", url_, cause);
+        done_ = true;
+    }
+
+    // Fills the result from how curl ended the transfer.
+    void Complete(CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        result_.response.status = status;
+        if (char* effective = nullptr;
+            curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            result_.response.url = effective;
+        const std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+        if (code == CURLE_OK) {
+            if (status >= 200 && status < 300) {
+                done_ = true;
+                return;
+            }
+            result_.error = HttpErrorKind::Status;
+            result_.errorText = fmt::format("GET {0} failed: HTTP status {1}{2}{3}", url_, status,
+                                            reason_.empty() ? "" : " ", reason_);
+            done_ = true;
+            return;
+        }
+        if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+            Fail(HttpErrorKind::SizeLimit,
+                 fmt::format("the body is larger than the limit of {0} bytes",
+                             options_.maxBodyBytes));
+            return;
+        }
+        switch (code) {
+            case CURLE_OPERATION_TIMEDOUT:
+                return Fail(HttpErrorKind::Timeout, detail);
+            case CURLE_COULDNT_CONNECT:
+                return Fail(HttpErrorKind::ConnectionRefused, detail);
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+                return Fail(HttpErrorKind::HostNotFound, detail);
+            case CURLE_TOO_MANY_REDIRECTS:
+                return Fail(HttpErrorKind::TooManyRedirects, detail);
+            case CURLE_UNSUPPORTED_PROTOCOL:
+                return Fail(HttpErrorKind::Unsupported, detail);
+            default:
+                return Fail(HttpErrorKind::Other, detail);
+        }
+    }
+
+    HttpOptions options_;
+    std::string url_;
+    CURL* easy_ = nullptr;
+    char errorBuffer_[CURL_ERROR_SIZE];
+    HttpResult result_;
+    std::string reason_;
+    Nanoseconds deadline_ = 0;
+    bool tooLarge_ = false;
+    bool done_ = false;
+    bool inMulti_ = false;
+    HttpClient* client_ = nullptr;
+    std::coroutine_handle<> waiter_;
+    std::uint64_t epoch_ = 0;
+};
+
+HttpClient::HttpClient(Loop& loop) : loop_(loop), multi_(std::make_unique<Multi>()) {
+    if (sCurrent) throw InvalidOperationError("An HTTP client is running already: one at a time.");
+    InitCurl();
+    multi_->handle = curl_multi_init();
+    if (!multi_->handle) throw InvalidOperationError("libcurl could not make a multi handle.");
+    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
+    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETDATA, multi_.get());
+    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
+    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERDATA, multi_.get());
+    handler_ = loop_.AddHandler(LoopPhase::Update, [this] { Poll(); });
+    sCurrent = this;
+}
+
+HttpClient::~HttpClient() {
+    loop_.RemoveHandler(handler_);
+    sCurrent = nullptr;
+    std::vector<Transfer*> left = multi_->waiting;
+    left.insert(left.end(), multi_->active.begin(), multi_->active.end());
+    left.insert(left.end(), multi_->finished.begin(), multi_->finished.end());
+    for (Transfer* t : left) {
+        Remove(*t);
+        if (!t->done_) t->Fail(HttpErrorKind::Other, "the HTTP client was closed");
+        if (auto h = std::exchange(t->waiter_, {})) Scheduler::Instance().Resume(h, t->epoch_);
+    }
+    curl_multi_cleanup(multi_->handle);
+}
+
+HttpClient* HttpClient::Current() {
+    return sCurrent;
+}
+
+HttpClient& HttpClient::Require() {
+    if (!sCurrent)
+        throw InvalidOperationError(
+            "No HTTP client is running: create a Host::HttpClient on the loop first.");
+    return *sCurrent;
+}
+
+std::size_t HttpClient::ActiveCount() const noexcept {
+    return multi_->waiting.size() + multi_->active.size();
+}
+
+void HttpClient::Start(Transfer& transfer) {
+    transfer.client_ = this;
+    multi_->waiting.push_back(&transfer);
+}
+
+void HttpClient::Admit(Transfer& transfer) {
+    if (const CURLMcode code = curl_multi_add_handle(multi_->handle, transfer.easy_);
+        code != CURLM_OK) {
+        transfer.Fail(HttpErrorKind::Other, curl_multi_strerror(code));
+        multi_->finished.push_back(&transfer);
+        return;
+    }
+    transfer.inMulti_ = true;
+    multi_->active.push_back(&transfer);
+}
+
+void HttpClient::Remove(Transfer& transfer) noexcept {
+    if (transfer.inMulti_) {
+        curl_multi_remove_handle(multi_->handle, transfer.easy_);
+        transfer.inMulti_ = false;
+    }
+    std::erase(multi_->waiting, &transfer);
+    std::erase(multi_->active, &transfer);
+    std::erase(multi_->finished, &transfer);
+    transfer.client_ = nullptr;
+}
+
+void HttpClient::Serve() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    int running = 0;
+    // New transfers join one at a time while half the budget lasts (at least one per frame):
+    // curl starts every transfer it is given in one call, and starting one costs about a tenth of
+    // a millisecond (its connection is looked up, checked and the request sent), so a hundred at
+    // once would make one long frame.
+    for (bool first = true;
+         !multi_->waiting.empty() && (first || Clock::now() - start < kFrameBudget / 2);
+         first = false) {
+        Transfer* t = multi_->waiting.front();
+        multi_->waiting.erase(multi_->waiting.begin());
+        Admit(*t);
+        curl_multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+    if (multi_->timer && *multi_->timer <= Clock::now()) {
+        multi_->timer.reset();
+        curl_multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+
+    // Which sockets can go on without waiting: poll(2) with a zero timeout.
+    auto& polled = multi_->polled;
+    polled.clear();
+    for (const auto& [socket, what] : multi_->sockets) {
+        short events = 0;
+        if (what & CURL_POLL_IN) events |= POLLIN;
+        if (what & CURL_POLL_OUT) events |= POLLOUT;
+        polled.push_back({socket, events, 0});
+    }
+    if (polled.empty() || ::poll(polled.data(), polled.size(), 0) <= 0) return;
+
+    // Ready sockets are served in turn, starting where the last frame stopped, until the frame's
+    // budget is spent; the rest are served first in the next frame. curl may change its socket
+    // list meanwhile: an entry that it dropped is answered as an unknown socket.
+    const std::size_t count = polled.size();
+    const std::size_t first = multi_->nextSocket % count;
+    for (std::size_t k = 0; k < count; ++k) {
+        const pollfd& p = polled[(first + k) % count];
+        if (p.revents == 0) continue;
+        int mask = 0;
+        if (p.revents & (POLLIN | POLLHUP)) mask |= CURL_CSELECT_IN;
+        if (p.revents & POLLOUT) mask |= CURL_CSELECT_OUT;
+        if (p.revents & (POLLERR | POLLNVAL)) mask |= CURL_CSELECT_ERR;
+        curl_multi_socket_action(multi_->handle, p.fd, mask, &running);
+        if (Clock::now() - start >= kFrameBudget) {
+            multi_->nextSocket = first + k + 1;
+            return;
+        }
+    }
+    multi_->nextSocket = first;
+}
+
+Task<HttpResult> HttpClient::Send(std::string url, HttpOptions options) {
+    Transfer transfer(*this, std::move(url), options);
+    co_await transfer;
+    co_return transfer.TakeResult();
+}
+
+Task<HttpResponse> HttpClient::Get(std::string url, HttpOptions options) {
+    HttpResult result = co_await Send(std::move(url), options);
+    if (!result.Succeeded()) throw HttpError(std::move(result));
+    co_return std::move(result.response);
+}
+
+void HttpClient::Poll() {
+    if (multi_->waiting.empty() && multi_->active.empty() && multi_->finished.empty()) return;
+    Serve();
+
+    auto finish = [this](Transfer& t) {
+        if (t.inMulti_) curl_multi_remove_handle(multi_->handle, t.easy_);
+        t.inMulti_ = false;
+        std::erase(multi_->waiting, &t);
+        std::erase(multi_->active, &t);
+        multi_->finished.push_back(&t);
+    };
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_->handle, &left)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+        const CURLcode code = message->data.result;  // the message dies with the removal
+        t->Complete(code);
+        finish(*t);
+    }
+    const Nanoseconds now = Scheduler::Instance().Realtime();
+    for (auto* list : {&multi_->waiting, &multi_->active}) {
+        for (std::size_t i = 0; i < list->size();) {
+            Transfer& t = *(*list)[i];
+            if (now < t.deadline_) {
+                ++i;
+                continue;
+            }
+            t.Fail(HttpErrorKind::Timeout,
+                   fmt::format("no whole answer within {0} ms", t.options_.timeout.count()));
+            finish(t);
+        }
+    }
+
+    // A resumed task may cancel or destroy other finished transfers; each is taken from the
+    // front of the live list, which they leave when they go.
+    while (!multi_->finished.empty()) {
+        Transfer& t = *multi_->finished.front();
+        multi_->finished.erase(multi_->finished.begin());
+        t.client_ = nullptr;
+        if (auto h = std::exchange(t.waiter_, {})) Scheduler::Instance().Resume(h, t.epoch_);
+    }
+}
+
+}  // namespace Host

@@ -1,0 +1,137 @@
+#pragma once
+// Host::HttpClient: HTTP GET over libcurl's multi interface, polled once per frame.
+//
+// The client plugs into the update phase of its loop: each frame it asks which of curl's sockets
+// are ready (poll(2) with a zero timeout), lets curl act on them, in turn and within a time
+// budget per frame (kFrameBudget), then ends the transfers that are done, resuming their tasks
+// there. No call here waits. Each request is a Task that belongs to
+// the scope current when it is made (Host/Frame/TaskScope.h): when its owner goes, the request's
+// await is cancelled, its easy handle leaves the multi handle and is freed, and no curl callback
+// runs for it after that.
+//
+// Limits, per request (HttpOptions), with these defaults:
+//   timeout         30 s for the whole transfer, counted on the loop's clock (Scheduler::Realtime:
+//                   the wall clock, or the virtual clock of a headless loop) and by curl itself
+//   connect timeout 10 s
+//   body size       16 MiB; a larger body fails the request as soon as it is seen
+//   redirects       up to 5 followed
+// Only http and https are spoken, redirects included. One curl global initialisation for the
+// process, made by the first client.
+//
+// One client at a time, on the main thread (like the scene host).
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Host/Core/Errors.h"
+#include "Host/Frame/Loop.h"
+#include "Host/Frame/Task.h"
+
+namespace Host {
+
+struct HttpOptions {
+    std::chrono::milliseconds timeout{30'000};
+    std::chrono::milliseconds connectTimeout{10'000};
+    std::size_t maxBodyBytes = 16u << 20;
+    int maxRedirects = 5;
+};
+
+struct HttpResponse {
+    long status = 0;
+    // The header lines of the final response (after redirects), in order, names as sent.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    // The address that answered (after redirects).
+    std::string url;
+
+    // The value of the first header named `name` (case-insensitive), or "".
+    std::string Header(std::string_view name) const;
+};
+
+enum class HttpErrorKind : std::uint8_t {
+    None,               // the request succeeded (a 2xx status)
+    Status,             // the server answered with a status outside 2xx
+    Timeout,            // the time limit or the connect limit ran out
+    SizeLimit,          // the body was larger than the limit
+    ConnectionRefused,  // nothing accepted the connection
+    HostNotFound,       // the host name did not resolve
+    TooManyRedirects,
+    Unsupported,  // an address that is not http or https (also after a redirect)
+    Other,        // any other transfer failure; the text says which
+};
+
+// The end of one request: the response as far as it came, and what went wrong.
+struct HttpResult {
+    HttpErrorKind error = HttpErrorKind::None;
+    // "" on success; otherwise a sentence naming the address and the cause.
+    std::string errorText;
+    HttpResponse response;
+
+    bool Succeeded() const noexcept { return error == HttpErrorKind::None; }
+};
+
+// The failure of HttpClient::Get: an IOError whose message is the result's error text.
+class HttpError : public IOError {
+public:
+    explicit HttpError(HttpResult result);
+    HttpErrorKind Kind() const noexcept { return result_.error; }
+    long Status() const noexcept { return result_.response.status; }
+    const HttpResult& Result() const noexcept { return result_; }
+
+private:
+    HttpResult result_;
+};
+
+class HttpClient {
+public:
+    // The time a frame spends moving transfers on at most (checked after each socket served):
+    // data that came in beyond it waits for the next frame.
+    static constexpr std::chrono::microseconds kFrameBudget{1000};
+
+    // Plugs into `loop`'s update phase; InvalidOperationError when another client is running.
+    explicit HttpClient(Loop& loop);
+    // Frees every transfer still running; their tasks end with an Other error at the next frame
+    // update (or are cancelled with the loop).
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The running client, or null.
+    static HttpClient* Current();
+    // The running client; InvalidOperationError when there is none.
+    static HttpClient& Require();
+
+    // A GET of `url` that completes with the result whatever the server answered; it fails only
+    // when cancelled.
+    Task<HttpResult> Send(std::string url, HttpOptions options = {});
+    // A GET of `url` that completes with the response of a 2xx status and fails with HttpError
+    // otherwise.
+    Task<HttpResponse> Get(std::string url, HttpOptions options = {});
+
+    // Transfers running now.
+    std::size_t ActiveCount() const noexcept;
+
+    class Transfer;
+
+private:
+    friend class Transfer;
+    void Poll();
+    // Lets curl act on the sockets that are ready, within kFrameBudget.
+    void Serve();
+    void Start(Transfer& transfer);
+    void Admit(Transfer& transfer);
+    void Remove(Transfer& transfer) noexcept;
+
+    struct Multi;
+    Loop& loop_;
+    Loop::HandlerId handler_;
+    std::unique_ptr<Multi> multi_;
+};
+
+}  // namespace Host
