@@ -55,6 +55,10 @@ std::string MemoryFileSystem::ReadAsset(const std::string& path) const {
     return it->second;
 }
 
+std::optional<std::string> MemoryFileSystem::TryReadAsset(const std::string& path) const {
+    return ReadFile(path);
+}
+
 std::optional<std::string> MemoryFileSystem::ReadFile(const std::string& path) const {
     auto it = files_.find(path);
     if (it == files_.end()) return std::nullopt;

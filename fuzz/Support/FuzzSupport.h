@@ -47,6 +47,7 @@ public:
     void Put(const std::string& path, std::string content) { files_[path] = std::move(content); }
 
     std::string ReadAsset(const std::string& path) const override;
+    std::optional<std::string> TryReadAsset(const std::string& path) const override;
     std::optional<std::string> ReadFile(const std::string& path) const override;
     std::string WritableFolder(const std::string& app) const override;
 
