@@ -77,7 +77,8 @@ struct AssetReader {
         Json root;
         try {
             root = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
+            // Not only syntax: a number beyond the double range fails the parse too.
             Fail(std::string("it does not parse: ") + e.what());
         }
         if (!root.is_object()) Fail("it is not a JSON object");

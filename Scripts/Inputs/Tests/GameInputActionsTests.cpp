@@ -175,6 +175,8 @@ TEST(GameInputActions, ABadDescriptionNamesWhatIsWrongAndChangesNothing) {
     const Case cases[] = {
         {"not JSON", "{\"name\": \"GameInputActions\", \"maps\": [",
          "Input description: it does not parse"},
+        {"a number beyond the double range", "{\"name\": 1e309, \"maps\": []}",
+         "Input description: it does not parse"},
         {"no name", Edited("\"name\": \"GameInputActions\",", ""),
          "Input description: \"name\" is missing"},
         {"empty name", Edited("\"name\": \"GameInputActions\"", "\"name\": \"\""),
