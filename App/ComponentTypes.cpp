@@ -12,6 +12,7 @@
 #include "Host/Physics2D/Collider2D.h"
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
+#include "Scripts/Scenes/Games/ComponentTypes.h"
 
 namespace AppMain {
 
@@ -28,6 +29,7 @@ void RegisterComponentTypes() {
     Brenn::Commons::Transitions::RegisterComponentTypes();
     Brenn::Frameworks::RegisterComponentTypes();
     RegisterAppComponentType();
+    Scenes::Games::RegisterComponentTypes();
 }
 
 }  // namespace AppMain
