@@ -88,8 +88,8 @@ void BM_ScriptedGameFrames(benchmark::State& state) {
         scriptedFrames = static_cast<int>(ms.size());
         ReportFrames(state, ms);
         if (!lastFramePath.empty()) {
-            Host::WriteFileAtomically(lastFramePath,
-                                      Host::CurrentImageCodec().EncodePng(game.headless.Screenshot()));
+            Host::WriteFileAtomically(
+                lastFramePath, Host::CurrentImageCodec().EncodePng(game.headless.Screenshot()));
         }
 
         // Memory: after the first game, and after ten more games ended and restarted.
@@ -114,16 +114,21 @@ void BM_BareSdlFrames(benchmark::State& state) {
         SDL_CreateRGBSurfaceWithFormat(0, kScreen.x, kScreen.y, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     auto upload = [&](const Host::Image& picture) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, picture.size.x, picture.size.y);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              picture.size.x, picture.size.y);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_UpdateTexture(t, nullptr, picture.pixels.data(), picture.size.x * 4);
         return t;
     };
-    SDL_Texture* well = upload(Host::MakeBlockPicture({0.07f, 0.078f, 0.13f, 1}, Host::TileEdge::Bevel, 1));
-    SDL_Texture* frame = upload(Host::MakeBlockPicture({0.45f, 0.52f, 0.72f, 1}, Host::TileEdge::Flat, 1));
-    SDL_Texture* block = upload(Host::MakeBlockPicture({0.94f, 0.31f, 0.34f, 1}, Host::TileEdge::Bevel, 1));
-    SDL_Texture* ghost = upload(Host::MakeBlockPicture({0.85f, 0.9f, 1, 1}, Host::TileEdge::Bevel, 0.26f));
+    SDL_Texture* well =
+        upload(Host::MakeBlockPicture({0.07f, 0.078f, 0.13f, 1}, Host::TileEdge::Bevel, 1));
+    SDL_Texture* frame =
+        upload(Host::MakeBlockPicture({0.45f, 0.52f, 0.72f, 1}, Host::TileEdge::Flat, 1));
+    SDL_Texture* block =
+        upload(Host::MakeBlockPicture({0.94f, 0.31f, 0.34f, 1}, Host::TileEdge::Bevel, 1));
+    SDL_Texture* ghost =
+        upload(Host::MakeBlockPicture({0.85f, 0.9f, 1, 1}, Host::TileEdge::Bevel, 0.26f));
     Host::Image textPicture({300, 100}, Host::Image::Pixel{255, 255, 255, 200});
     SDL_Texture* text = upload(textPicture);
     const int cell = 80;
@@ -153,7 +158,8 @@ void BM_BareSdlFrames(benchmark::State& state) {
                 SDL_RenderCopy(renderer, block, nullptr, &r);
             }
             for (int i = 0; i < 4; ++i) {  // the piece, its shadow and two previews
-                const SDL_Rect p{left + (4 + i % 2) * cell, top + (f / 60 % 10 + i / 2) * cell, cell, cell};
+                const SDL_Rect p{left + (4 + i % 2) * cell, top + (f / 60 % 10 + i / 2) * cell,
+                                 cell, cell};
                 const SDL_Rect g{left + (4 + i % 2) * cell, top + (11 + i / 2) * cell, cell, cell};
                 const SDL_Rect n1{760 + (i % 2) * 60, 100 + (i / 2) * 60, 60, 60};
                 const SDL_Rect n2{950 + (i % 2) * 40, 110 + (i / 2) * 40, 40, 40};
@@ -167,9 +173,9 @@ void BM_BareSdlFrames(benchmark::State& state) {
             SDL_RenderCopy(renderer, text, nullptr, &t1);
             SDL_RenderCopy(renderer, text, nullptr, &t2);
             SDL_RenderPresent(renderer);
-            ms.push_back(std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
     }
     ReportFrames(state, ms);
@@ -222,7 +228,8 @@ int main(int argc, char** argv) {
         } else if (arg.rfind("--last-frame=", 0) == 0) {
             lastFramePath = arg.substr(13);
         } else {
-            std::fprintf(stderr, "usage: bench_game_screen [--script=FILE] [--last-frame=FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: bench_game_screen [--script=FILE] [--last-frame=FILE.png]\n");
             return 2;
         }
     }

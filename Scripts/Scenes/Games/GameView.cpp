@@ -18,9 +18,9 @@ Host::Task<> GameView::LoadData(std::shared_ptr<GameViewModel> data) {
     co_await boardView->LoadData(data->Board());
     co_await previewView1->LoadData(data->Board());
     co_await previewView2->LoadData(data->Board());
-    _disposable.Add(data->Board()->Collect(
-        [this](const BoardSnapshot& previous, const BoardSnapshot& current,
-               const Brenn::Recordables::TransitionsPtr& transitions) {
+    _disposable.Add(
+        data->Board()->Collect([this](const BoardSnapshot& previous, const BoardSnapshot& current,
+                                      const Brenn::Recordables::TransitionsPtr& transitions) {
             OnBoardChanged(previous, current, transitions);
         }));
 }

@@ -25,8 +25,7 @@
 
 namespace Scenes::Games {
 
-class GameView final
-    : public Brenn::Commons::Components::DataView<std::shared_ptr<GameViewModel>> {
+class GameView final : public Brenn::Commons::Components::DataView<std::shared_ptr<GameViewModel>> {
 public:
     using BoardSnapshot = std::shared_ptr<const Entities::Blockfalls::Board>;
 

@@ -27,9 +27,9 @@ Host::Task<> BoardView::LoadData(BoardPtr data) {
                                static_cast<float>(data->Size().y) * -0.5f, 0};
     grid->Object().SetLocalPosition(corner);
     ghostGrid->Object().SetLocalPosition(corner);
-    _disposable.Add(data->Collect(
-        [this](const BoardSnapshot& previous, const BoardSnapshot& current,
-               const Brenn::Recordables::TransitionsPtr& transitions) {
+    _disposable.Add(
+        data->Collect([this](const BoardSnapshot& previous, const BoardSnapshot& current,
+                             const Brenn::Recordables::TransitionsPtr& transitions) {
             OnDataChanged(previous, current, transitions);
         }));
     _stepHeartbeat = Brenn::Commons::Heartbeat::Run(
@@ -68,9 +68,9 @@ void BoardView::OnDataChanged(const BoardSnapshot&, const BoardSnapshot&,
         } else if (auto* added =
                        dynamic_cast<const Board::AddPolyominoTransition*>(transition.get())) {
             const auto& piece = added->Polyomino();
-            _polyominoDisposable = piece->Collect(
-                [this](const PieceSnapshot& previous, const PieceSnapshot& current,
-                       const Brenn::Recordables::TransitionsPtr& pieceTransitions) {
+            _polyominoDisposable =
+                piece->Collect([this](const PieceSnapshot& previous, const PieceSnapshot& current,
+                                      const Brenn::Recordables::TransitionsPtr& pieceTransitions) {
                     OnPolyominoChanged(previous, current, pieceTransitions);
                 });
             PutPolyomino(piece.get());
@@ -158,8 +158,7 @@ void BoardView::RefreshTileLayer() {
 }
 
 Host::TilePtr BoardView::GetTile(int scheme, int flavor) const {
-    const Tiles* const byScheme[] = {&tiles1, &tiles2, &tiles3, &tiles4,
-                                     &tiles5, &tiles6, &tiles7};
+    const Tiles* const byScheme[] = {&tiles1, &tiles2, &tiles3, &tiles4, &tiles5, &tiles6, &tiles7};
     if (scheme < 1 || scheme > 7) {
         Host::HostLog::Warning(fmt::format("Invalid scheme: {0}, using scheme 1", scheme));
         scheme = 1;

@@ -17,9 +17,9 @@ void GameUiView::OnCreate() {
 
 Host::Task<> GameUiView::LoadData(std::shared_ptr<GameViewModel> data) {
     co_await DataView::LoadData(data);
-    _disposable.Add(data->Board()->Collect(
-        [this](const BoardSnapshot& previous, const BoardSnapshot& current,
-               const Brenn::Recordables::TransitionsPtr& transitions) {
+    _disposable.Add(
+        data->Board()->Collect([this](const BoardSnapshot& previous, const BoardSnapshot& current,
+                                      const Brenn::Recordables::TransitionsPtr& transitions) {
             OnBoardChanged(previous, current, transitions);
         }));
     _disposable.Add(data->HighScore()->Collect(

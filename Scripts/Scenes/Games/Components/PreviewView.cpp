@@ -11,11 +11,11 @@ using Entities::Blockfalls::Polyomino;
 
 Host::Task<> PreviewView::LoadData(BoardPtr data) {
     co_await DataView::LoadData(data);
-    _disposable.Add(data->Collect([this](const BoardSnapshot& previous,
-                                         const BoardSnapshot& current,
-                                         const Brenn::Recordables::TransitionsPtr& transitions) {
-        OnDataChanged(previous, current, transitions);
-    }));
+    _disposable.Add(
+        data->Collect([this](const BoardSnapshot& previous, const BoardSnapshot& current,
+                             const Brenn::Recordables::TransitionsPtr& transitions) {
+            OnDataChanged(previous, current, transitions);
+        }));
     RefreshPreview();
 }
 

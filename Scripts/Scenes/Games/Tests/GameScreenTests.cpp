@@ -141,10 +141,9 @@ TEST_F(GameScreenTest, TheFirstFrameShowsThePieceAndGravityStepsAtTheLevelsPace)
     auto grid = game.Find("Grid")->GetComponent<Host::Tilemap>();
     EXPECT_EQ(grid->TileCount(), 4u) << "the first piece is drawn at load";
     EXPECT_EQ(game.Find("Ghost")->GetComponent<Host::Tilemap>()->TileCount(), 4u);
-    EXPECT_FLOAT_EQ(game.Find("Board")
-                        ->GetComponent<Scenes::Games::Components::BoardView>()
-                        ->GetStepInterval(),
-                    0.96f);
+    EXPECT_FLOAT_EQ(
+        game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>()->GetStepInterval(),
+        0.96f);
 
     // Frames of 10 ms: the piece falls a row every 0.96 s.
     std::vector<int> stepFrames;
@@ -216,8 +215,7 @@ TEST_F(GameScreenTest, WithoutABestScoreThePanelIsHiddenAndTheHintShows) {
 TEST_F(GameScreenTest, PreviewsShowTheQueueAndRedrawOnASwap) {
     GameScreen game(data.Path());
     auto board = game.Board();
-    auto boardView =
-        game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>();
+    auto boardView = game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>();
     auto shows = [&](const std::string& gridName, const Board::PolyominoPtr& piece) {
         auto grid = game.Find(gridName)->GetComponent<Host::Tilemap>();
         const auto tile = boardView->GetTile(piece->Scheme(), 1);
