@@ -30,6 +30,7 @@
 #include "Host/Files/AtomicWrite.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/Tile.h"
+#include "Host/Log/HostLog.h"
 #include "Host/Testing/ScriptedPlay.h"
 #include "Host/Testing/TempFolder.h"
 #include "Scripts/Scenes/Games/Tests/GameScreen.h"
@@ -69,8 +70,17 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& ms) {
 
 int scriptedFrames = 0;
 
+// Takes every log entry and prints none, so that the game's log lines cost no terminal time.
+class SilentLog final : public Host::ILogSink {
+public:
+    SilentLog() { Host::HostLog::PushSink(this); }
+    ~SilentLog() override { Host::HostLog::PopSink(this); }
+    void Write(const Host::LogEntry&) override {}
+};
+
 void BM_ScriptedGameFrames(benchmark::State& state) {
     const auto script = Host::Testing::ScriptedPlay::Load(scriptPath);
+    SilentLog silent;
     for (auto _ : state) {
         Host::Testing::TempFolder data("blockfall-bench");
         Scenes::Games::Testing::GameScreen game(data.Path(), kScreen, 7);
