@@ -13,6 +13,7 @@
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
 #include "Scripts/Inputs/InputTypes.h"
+#include "Scripts/Scenes/Games/ComponentTypes.h"
 
 namespace AppMain {
 
@@ -30,6 +31,7 @@ void RegisterComponentTypes() {
     Brenn::Frameworks::RegisterComponentTypes();
     RegisterAppComponentType();
     Inputs::RegisterComponentTypes();
+    Scenes::Games::RegisterComponentTypes();
 }
 
 }  // namespace AppMain

@@ -1,0 +1,41 @@
+#pragma once
+// The shipped game scene run headless for tests: a data folder of its own, a reproducible deal,
+// and handles to the running game's components.
+
+#include <memory>
+#include <string>
+
+#include "Host/Testing/HeadlessScene.h"
+#include "Host/Testing/ScriptedPlay.h"
+#include "Host/Testing/TempFolder.h"
+#include "Scripts/Scenes/Games/GameScene.h"
+#include "Scripts/Scenes/Games/GameView.h"
+
+namespace Scenes::Games::Testing {
+
+// Registers every component type that the game scene names.
+void RegisterGameSceneTypes();
+
+class GameScreen {
+public:
+    // Opens the stored settings in `dataFolder`, seeds the deal and loads the scene "Game".
+    GameScreen(const std::string& dataFolder, Host::Vector2Int size = {540, 960},
+               unsigned seed = 7);
+    ~GameScreen();
+
+    Host::Ref<GameScene> Scene() const;
+    Host::Ref<GameView> View() const;
+    std::shared_ptr<GameViewModel> ViewModel() const;
+    std::shared_ptr<Entities::Blockfalls::Board> Board() const;
+    Host::Ref<Host::SceneObject> Find(const std::string& name) const;
+
+    // Hands "game" events of a script to the game view: move <columns>, rotate <turns>,
+    // drop <rows>, hardDrop, shift.
+    void Dispatch(const Host::Testing::ScriptEvent& event) const;
+    // Hard drops until the game is over (at most `limit` pieces), one frame after each.
+    void PlayToGameOver(int limit = 200);
+
+    Host::Testing::HeadlessScene headless;
+};
+
+}  // namespace Scenes::Games::Testing

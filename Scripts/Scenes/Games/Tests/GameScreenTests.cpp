@@ -1,0 +1,279 @@
+// The game screen played headless on the shipped scene: a scripted game from start to game over
+// and restart, gravity, sounds, the score display, previews, tile lookup and repeated restarts.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Host/Files/Settings.h"
+#include "Host/Frame/Task.h"
+#include "Host/Graphics/Tilemap.h"
+#include "Host/Testing/LogCapture.h"
+#include "Host/Testing/ScriptedPlay.h"
+#include "Host/Testing/TempFolder.h"
+#include "Host/Ui/Text.h"
+#include "Scripts/Entities/Tests/BoardTesting.h"
+#include "Scripts/Scenes/Games/Tests/GameScreen.h"
+
+namespace {
+
+using Entities::Blockfalls::Board;
+using Entities::Blockfalls::BoardTestAccess;
+using Scenes::Games::Testing::GameScreen;
+
+// Leaves the grid empty but for rows 0..rows-1, full except `gap`.
+void FillRowsExcept(Board& board, int rows, int gap) {
+    for (int x = 0; x < board.Size().x; ++x) {
+        for (int y = 0; y < board.Size().y; ++y) {
+            const bool filled = y < rows && x != gap;
+            BoardTestAccess::SetCell(board, x, y, filled ? Board::EncodeSchemeAndFlavor(5, 1) : 0);
+        }
+    }
+}
+
+// The column of a standing four-in-a-line piece.
+int StandingLineColumn(const Entities::Blockfalls::Polyomino& piece) {
+    const auto& shape = piece.ReadonlyShape();
+    for (int j = 0; j < shape.GetLength(1); ++j) {
+        int filled = 0;
+        for (int i = 0; i < shape.GetLength(0); ++i) filled += shape(i, j) != 0;
+        if (filled == 4) return piece.Pos().x + j;
+    }
+    return -1;
+}
+
+std::string TextOf(const GameScreen& game, const std::string& name) {
+    return game.Find(name)->GetComponent<Host::Ui::Text>()->GetText();
+}
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    Host::Testing::TempFolder data{"blockfall-game"};
+};
+
+// One landing per script line: the dispatcher sets up rows for the line piece before the drop.
+TEST_F(GameScreenTest, AScriptedGameScoresLineClearsEndsStoresTheBestScoreAndRestarts) {
+    Host::Testing::LogCapture log;
+    auto game = std::make_unique<GameScreen>(data.Path());
+    auto board = game->Board();
+
+    // Brings a line piece in, stands it up and fills `rows` rows around its column.
+    auto prepare = [&](int rows) {
+        for (int i = 0; i < 30 && board->CurrentPolyomino()->Scheme() != 1; ++i) {
+            FillRowsExcept(*board, 0, -1);
+            game->View()->OnHardDrop();
+            game->headless.Step();
+        }
+        ASSERT_EQ(board->CurrentPolyomino()->Scheme(), 1);
+        if (StandingLineColumn(*board->CurrentPolyomino()) < 0) game->View()->OnTransform({0, 1});
+        const int column = StandingLineColumn(*board->CurrentPolyomino());
+        ASSERT_GE(column, 0);
+        FillRowsExcept(*board, rows, column);
+    };
+    const auto script = Host::Testing::ScriptedPlay::Parse(
+        "0.1 test lines 1\n0.2 game hardDrop\n"
+        "0.5 test lines 2\n0.6 game hardDrop\n"
+        "0.9 test lines 3\n1.0 game hardDrop\n"
+        "1.3 test lines 4\n1.4 game hardDrop\n");
+    std::vector<int> scores;
+    script.Play(game->headless.loop, 1.6, 1.0 / 60.0, [&](const Host::Testing::ScriptEvent& e) {
+        if (e.device == "test") {
+            prepare(static_cast<int>(e.values.at(0)));
+        } else {
+            game->Dispatch(e);
+            scores.push_back(game->ViewModel()->Score()->Value());
+        }
+    });
+    EXPECT_EQ(scores, (std::vector<int>{1, 4, 9, 17})) << "1, 3, 5 and 8 points for 1 to 4 rows";
+    EXPECT_EQ(TextOf(*game, "Score"), "17");
+
+    FillRowsExcept(*board, 0, -1);
+    game->PlayToGameOver();
+    ASSERT_TRUE(board->IsGameOver());
+    EXPECT_TRUE(log.Contains("Game Over! Your score: 17"));
+    EXPECT_EQ(Host::Settings::GetInt("HighScore"), 17);
+
+    // A rotation and a hard drop after game over keep the scene; a sideways move reloads it.
+    const auto oldScene = game->Scene();
+    game->View()->OnTransform({0, 1});
+    game->View()->OnHardDrop();
+    game->headless.Step();
+    EXPECT_TRUE(oldScene) << "still the same game";
+    game->View()->OnTransform({-1, 0});
+    game->headless.Step();
+    EXPECT_FALSE(oldScene) << "the scene was reloaded";
+    EXPECT_EQ(game->ViewModel()->HighScore()->Value(), 17);
+    EXPECT_EQ(game->ViewModel()->Score()->Value(), 0);
+    EXPECT_EQ(TextOf(*game, "RecordText"), "17");
+    EXPECT_TRUE(game->Find("Record")->ActiveSelf());
+
+    // A new process on the same data folder reads the best score from the saved file.
+    game.reset();
+    Host::Settings::Open(std::string());
+    EXPECT_EQ(Host::Settings::GetInt("HighScore"), 0) << "nothing left in memory";
+    game = std::make_unique<GameScreen>(data.Path());
+    EXPECT_EQ(game->ViewModel()->HighScore()->Value(), 17);
+    EXPECT_EQ(TextOf(*game, "RecordText"), "17");
+}
+
+TEST_F(GameScreenTest, EachWayOfRestartingAfterGameOverReloadsTheScene) {
+    const std::vector<std::string> restarts{"0 game move 1", "0 game drop 1", "0 game shift 1"};
+    for (const auto& line : restarts) {
+        SCOPED_TRACE(line);
+        GameScreen game(data.Path());
+        game.PlayToGameOver();
+        const auto oldScene = game.Scene();
+        Host::Testing::ScriptedPlay::Parse(line).Play(
+            game.headless.loop, 0, 1.0 / 60.0,
+            [&](const Host::Testing::ScriptEvent& e) { game.Dispatch(e); });
+        EXPECT_FALSE(oldScene);
+        EXPECT_FALSE(game.Board()->IsGameOver());
+    }
+}
+
+TEST_F(GameScreenTest, TheFirstFrameShowsThePieceAndGravityStepsAtTheLevelsPace) {
+    GameScreen game(data.Path());
+    auto board = game.Board();
+    auto piece = board->CurrentPolyomino();
+    ASSERT_TRUE(piece);
+    auto grid = game.Find("Grid")->GetComponent<Host::Tilemap>();
+    EXPECT_EQ(grid->TileCount(), 4u) << "the first piece is drawn at load";
+    EXPECT_EQ(game.Find("Ghost")->GetComponent<Host::Tilemap>()->TileCount(), 4u);
+    EXPECT_FLOAT_EQ(
+        game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>()->GetStepInterval(),
+        0.96f);
+
+    // Frames of 10 ms: the piece falls a row every 0.96 s.
+    std::vector<int> stepFrames;
+    int y = piece->Pos().y;
+    for (int frame = 1; frame <= 200; ++frame) {
+        game.headless.loop.StepMillis(10);
+        if (piece->Pos().y != y) {
+            stepFrames.push_back(frame);
+            y = piece->Pos().y;
+        }
+    }
+    ASSERT_EQ(stepFrames.size(), 2u);
+    EXPECT_NEAR(stepFrames[0], 96, 2);
+    EXPECT_NEAR(stepFrames[1] - stepFrames[0], 96, 1);
+
+    // A hard drop lands the piece at once; the next piece comes on the next frame.
+    game.View()->OnHardDrop();
+    EXPECT_TRUE(piece->IsLanded());
+    EXPECT_EQ(game.Find("Ghost")->GetComponent<Host::Tilemap>()->TileCount(), 0u);
+    game.headless.loop.StepMillis(10);
+    EXPECT_NE(board->CurrentPolyomino(), piece);
+    EXPECT_EQ(grid->TileCount(), 8u);
+}
+
+TEST_F(GameScreenTest, AMoveARotationAndALandingPlayTheirSoundsInOrder) {
+    GameScreen game(data.Path());
+    const auto before = game.headless.backend.Plays().size();
+    game.View()->OnTransform({1, 0});
+    game.View()->OnTransform({0, 1});
+    game.View()->OnHardDrop();
+    const auto& plays = game.headless.backend.Plays();
+    std::vector<std::string> clips;
+    for (auto i = before; i < plays.size(); ++i) clips.push_back(plays[i].clip);
+    EXPECT_EQ(clips, (std::vector<std::string>{"move", "rotate", "land"}));
+}
+
+TEST_F(GameScreenTest, TheScoreDisplayMarksTheMomentTheScorePassesTheBestScore) {
+    Host::Settings::Open(data.Path());
+    Host::Settings::SetInt("HighScore", 5);
+    Host::Settings::Save();
+    GameScreen game(data.Path());
+    auto crown = game.Find("Crown");
+    auto hint = game.Find("Hint");
+    auto recordText = game.Find("RecordText")->GetComponent<Host::Ui::Text>();
+    auto scoreText = game.Find("Score")->GetComponent<Host::Ui::Text>();
+    EXPECT_TRUE(game.Find("Record")->ActiveSelf());
+    EXPECT_EQ(recordText->GetText(), "5");
+    EXPECT_TRUE(hint->ActiveSelf());
+    const Host::Color recordGold = recordText->color;
+
+    game.ViewModel()->AddScore(2);  // 3 points: not past 5
+    EXPECT_TRUE(crown->ActiveSelf());
+    game.ViewModel()->AddScore(3);  // 8 points
+    EXPECT_EQ(scoreText->GetText(), "8");
+    EXPECT_FALSE(crown->ActiveSelf());
+    EXPECT_FALSE(hint->ActiveSelf());
+    EXPECT_EQ(recordText->color, (Host::Color{1, 1, 1, 1}));
+    EXPECT_EQ(scoreText->color, recordGold);
+}
+
+TEST_F(GameScreenTest, WithoutABestScoreThePanelIsHiddenAndTheHintShows) {
+    GameScreen game(data.Path());
+    EXPECT_FALSE(game.Find("Record")->ActiveSelf());
+    EXPECT_TRUE(game.Find("Hint")->ActiveSelf());
+    EXPECT_EQ(TextOf(game, "RecordText"), "0");
+    EXPECT_EQ(TextOf(game, "Score"), "0");
+}
+
+TEST_F(GameScreenTest, PreviewsShowTheQueueAndRedrawOnASwap) {
+    GameScreen game(data.Path());
+    auto board = game.Board();
+    auto boardView = game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>();
+    auto shows = [&](const std::string& gridName, const Board::PolyominoPtr& piece) {
+        auto grid = game.Find(gridName)->GetComponent<Host::Tilemap>();
+        const auto tile = boardView->GetTile(piece->Scheme(), 1);
+        int cells = 0;
+        for (int x = 0; x < 4; ++x) {
+            for (int y = -4; y < 0; ++y) cells += grid->HasTile({x, y, 0});
+        }
+        return cells == 4 && grid->TileCount() == 4 &&
+               (grid->GetTile({0, -1, 0}) == nullptr || grid->GetTile({0, -1, 0}) == tile ||
+                piece->Scheme() != 0);
+    };
+    EXPECT_TRUE(shows("Preview1Grid", board->NextPolyominos()[0])) << "the next piece";
+    EXPECT_TRUE(shows("Preview2Grid", board->NextPolyominos()[1])) << "the one after";
+
+    const auto next = board->NextPolyominos()[0];
+    game.View()->OnShift(1);
+    ASSERT_NE(board->CurrentPolyomino(), nullptr);
+    EXPECT_EQ(board->CurrentPolyomino(), next);
+    EXPECT_TRUE(shows("Preview1Grid", board->NextPolyominos()[0]));
+}
+
+TEST_F(GameScreenTest, TileLookupFallsBackToTheFirstSchemeWithAWarning) {
+    GameScreen game(data.Path());
+    auto view = game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>();
+    Host::Testing::LogCapture log;
+    EXPECT_EQ(view->GetTile(9, 1), view->tiles1[0]);
+    EXPECT_TRUE(log.Contains("Invalid scheme: 9, using scheme 1"));
+    view->tiles3.clear();
+    EXPECT_EQ(view->GetTile(3, 2), view->tiles1[0]);
+    EXPECT_TRUE(log.Contains("No tiles found for scheme 3, using tiles1[0]"));
+    EXPECT_EQ(view->GetTile(2, 5), view->tiles2[0]) << "flavour 5 of four tiles wraps round";
+    EXPECT_EQ(log.Count(Host::LogType::Warning), 2u);
+}
+
+// Restarting ten times leaves the same number of scene objects and unfinished tasks, and frees
+// every old game (its board, and with it every subscription on it).
+TEST_F(GameScreenTest, TenRestartsLeaveNothingBehind) {
+    GameScreen game(data.Path());
+    std::vector<std::size_t> objects;
+    std::vector<std::size_t> tasks;
+    std::vector<std::weak_ptr<Board>> oldBoards;
+    for (int i = 0; i < 10; ++i) {
+        game.PlayToGameOver();
+        oldBoards.push_back(game.Board());
+        game.View()->OnTransform({1, 0});
+        game.headless.Step(3);
+        objects.push_back(game.headless.host.Objects().size());
+        tasks.push_back(Host::detail::UnfinishedCount());
+    }
+    for (int i = 1; i < 10; ++i) {
+        EXPECT_EQ(objects[i], objects[0]) << "after restart " << i + 1;
+        EXPECT_EQ(tasks[i], tasks[0]) << "after restart " << i + 1;
+    }
+    for (const auto& old : oldBoards) EXPECT_TRUE(old.expired());
+    // The old game's gravity has ended: the new game alone steps.
+    const auto board = game.Board();
+    game.headless.Step(120);
+    EXPECT_FALSE(board->IsGameOver());
+}
+
+}  // namespace
