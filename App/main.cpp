@@ -22,10 +22,12 @@
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Input/InputSystem.h"
 #include "Host/Input/TouchGestures.h"
+#include "Host/Input/UiNavigation.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Net/Http.h"
 #include "Host/Scene/SceneHost.h"
 #include "Host/Ui/EventSystem.h"
+#include "Scripts/Inputs/GameInputActions.h"
 
 namespace {
 
@@ -124,6 +126,11 @@ int Run(const Options& options) {
     Host::Input::InputSystem input(loop);
     // After the pump, so that the pointer input of a frame is dispatched in that frame.
     Host::Ui::EventSystem events(loop, host);
+    // The keyboard's and the gamepad's way into the interface: the game's submit and navigate.
+    GameInputActions uiActions;
+    Host::Input::UiNavigation navigation(uiActions.UI().Submit(), uiActions.UI().Navigate(),
+                                         events);
+    uiActions.UI().Enable();
     Host::Input::TouchGestureSystem gestures(loop);
     loop.AddHandler(Host::LoopPhase::Draw, [&] { backend->BeginFrame(); });
     Host::DrawSystem draw(loop, host, [&] { return &backend->Renderer(); });

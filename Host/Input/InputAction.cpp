@@ -306,7 +306,25 @@ void InputActionMap::Rebind() {
     }
 }
 
-InputActionMap::Strongest InputActionMap::Evaluate(const InputAction& action) const {
+const InputActionMap::Source* InputActionMap::CompositeReading(const InputAction& action,
+                                                               const InputDevice* device,
+                                                               int control) const {
+    const std::size_t a =
+        static_cast<std::size_t>(std::find_if(actions_.begin(), actions_.end(),
+                                              [&](const auto& p) { return p.get() == &action; }) -
+                                 actions_.begin());
+    if (a >= resolved_.size()) return nullptr;
+    for (const Source& s : resolved_[a].sources) {
+        if (!s.composite) continue;
+        for (const auto& c : s.controls) {
+            if (c.device == device && c.control == control) return &s;
+        }
+    }
+    return nullptr;
+}
+
+InputActionMap::Strongest InputActionMap::Evaluate(const InputAction& action,
+                                                   const Source* only) const {
     Strongest best;
     const std::size_t a =
         static_cast<std::size_t>(std::find_if(actions_.begin(), actions_.end(),
@@ -314,6 +332,7 @@ InputActionMap::Strongest InputActionMap::Evaluate(const InputAction& action) co
                                  actions_.begin());
     if (a >= resolved_.size()) return best;
     for (const Source& s : resolved_[a].sources) {
+        if (only && &s != only) continue;
         Strongest here;
         if (!s.composite) {
             for (const auto& c : s.controls) {
@@ -380,8 +399,14 @@ void InputActionMap::Update(InputAction& action, const InputDevice* changedDevic
     using Phase = InputActionPhase;
     if (action.type_ == InputActionType::PassThrough) {
         if (changedDevice) {
-            action.Raise(Phase::Performed, changedDevice, changedControl,
-                         changedDevice->Value(changedControl));
+            // A part of a composite passes the composite's value on (a 2D vector of four keys).
+            if (const Source* composite = CompositeReading(action, changedDevice, changedControl)) {
+                action.Raise(Phase::Performed, changedDevice, changedControl,
+                             Evaluate(action, composite).value);
+            } else {
+                action.Raise(Phase::Performed, changedDevice, changedControl,
+                             changedDevice->Value(changedControl));
+            }
         } else if (action.phase_ == Phase::Performed) {
             // Re-evaluated after a device change: cancel when nothing bound is actuated.
             const Strongest s = Evaluate(action);

@@ -205,7 +205,11 @@ private:
         const InputDevice* device = nullptr;
         int control = -1;
     };
-    Strongest Evaluate(const InputAction& action) const;
+    // The strongest of `action`'s bindings (only `source`, when given).
+    Strongest Evaluate(const InputAction& action, const Source* source = nullptr) const;
+    // The composite of `action` that reads (device, control), or null.
+    const Source* CompositeReading(const InputAction& action, const InputDevice* device,
+                                   int control) const;
     void Update(InputAction& action, const InputDevice* changedDevice, int changedControl);
     void CancelUnderWay(InputAction& action);
     bool BindingActive(const InputBinding& binding) const;
