@@ -93,6 +93,8 @@ struct AssetReader {
             where += Label(jm);
             std::unique_ptr<InputActionMap> map(new InputActionMap(asset.get()));
             map->name_ = Text(jm, "name", true, true);
+            // "Map/Action" names an action, so a map's name holds no '/'.
+            if (map->name_.find('/') != std::string::npos) Fail("\"name\" holds a '/'");
             map->id_ = Text(jm, "id", false);
             if (!mapNames.insert(map->name_).second) Fail("a second map of that name");
             const std::string mapWhere = where;

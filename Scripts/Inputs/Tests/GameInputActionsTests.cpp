@@ -183,6 +183,8 @@ TEST(GameInputActions, ABadDescriptionNamesWhatIsWrongAndChangesNothing) {
          "\"name\" is empty"},
         {"no maps", "{\"name\": \"GameInputActions\"}", "\"maps\" is missing"},
         {"map without name", Edited("\"name\": \"UI\",", ""), "at maps[1]: \"name\" is missing"},
+        {"a slash in a map's name", Edited("\"name\": \"UI\",", "\"name\": \"U/I\","),
+         "at maps[1] (\"U/I\"): \"name\" holds a '/'"},
         {"action type", Edited("\"type\": \"Button\"", "\"type\": \"Toggle\""),
          "maps[0] (\"Player\").actions[2] (\"Drop\"): \"type\" 'Toggle' is none of"},
         {"unknown processor", Edited("\"processors\": \"\"", "\"processors\": \"invert\""),
