@@ -13,6 +13,8 @@
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
 #include "Scripts/Inputs/InputTypes.h"
+#include "Scripts/Scenes/Splashes/SplashCtlr.h"
+#include "TapTaps/Runtime/TapTapsTypes.h"
 
 namespace AppMain {
 
@@ -30,6 +32,8 @@ void RegisterComponentTypes() {
     Brenn::Frameworks::RegisterComponentTypes();
     RegisterAppComponentType();
     Inputs::RegisterComponentTypes();
+    Brenn::TapTaps::RegisterComponentTypes();
+    Scenes::Splashes::RegisterComponentTypes();
 }
 
 }  // namespace AppMain
