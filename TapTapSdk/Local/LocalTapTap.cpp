@@ -86,7 +86,7 @@ LocalSettings ReadSettings(const std::string& folder) {
     const json file = ReadJson(path);
     if (file.is_null()) return settings;
     settings.login = TextAt(file, "login", path, settings.login);
-    if (settings.login != "ask" && settings.login != "success" && settings.login != "cancel" &&
+    if (!settings.login.empty() && settings.login != "ask" && settings.login != "success" && settings.login != "cancel" &&
         settings.login != "fail")
         throw Host::InvalidDataError(fmt::format(
             "{0}: \"login\" must be \"ask\", \"success\", \"cancel\" or \"fail\"",
