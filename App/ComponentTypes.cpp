@@ -14,6 +14,8 @@
 #include "Scripts/App/AppRegistration.h"
 #include "Scripts/Inputs/InputTypes.h"
 #include "Scripts/Scenes/Games/ComponentTypes.h"
+#include "Scripts/Scenes/Splashes/SplashCtlr.h"
+#include "TapTaps/Runtime/TapTapsTypes.h"
 
 namespace AppMain {
 
@@ -32,6 +34,8 @@ void RegisterComponentTypes() {
     RegisterAppComponentType();
     Inputs::RegisterComponentTypes();
     Scenes::Games::RegisterComponentTypes();
+    Brenn::TapTaps::RegisterComponentTypes();
+    Scenes::Splashes::RegisterComponentTypes();
 }
 
 }  // namespace AppMain

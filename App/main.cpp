@@ -163,6 +163,12 @@ int Run(const Options& options) {
         ++frame;
     }
     host.NotifyQuit();
+    // Whatever the run changed is kept, also when it ended by a quit from the game.
+    try {
+        Host::Settings::Save();
+    } catch (const Host::IOError& e) {
+        Host::HostLog::Warning(std::string(e.what()) + "; the settings of this run are lost");
+    }
     Host::HostLog::Info(fmt::format("blockfall: ran {0} frames", frame));
     if (!options.screenshot.empty()) {
         if (!lastShot) lastShot = backend->Screenshot();

@@ -1,7 +1,9 @@
 #include "TapTapSdk/Local/LocalTapTap.h"
 
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -13,6 +15,9 @@
 #include "Host/Files/Folders.h"
 #include "Host/Files/Settings.h"
 #include "Host/Frame/Awaitables.h"
+#include "Host/Log/HostLog.h"
+#include "Host/Scene/SceneHost.h"
+#include "TapTapSdk/Local/LoginOverlay.h"
 
 namespace TapTapSdk {
 
@@ -68,7 +73,8 @@ int ComplianceCode(const json& code, const fs::path& path) {
 }
 
 struct LocalSettings {
-    std::string login = "success";
+    // Empty: not fixed by the file (the login window where a scene host runs, else success).
+    std::string login;
     TapTapAccount account{"local-player", "Local player"};
     ComplianceAnswer compliance{kPassedCode, "local stand-in: passed"};
 };
@@ -80,9 +86,10 @@ LocalSettings ReadSettings(const std::string& folder) {
     const json file = ReadJson(path);
     if (file.is_null()) return settings;
     settings.login = TextAt(file, "login", path, settings.login);
-    if (settings.login != "success" && settings.login != "cancel" && settings.login != "fail")
+    if (!settings.login.empty() && settings.login != "ask" && settings.login != "success" &&
+        settings.login != "cancel" && settings.login != "fail")
         throw Host::InvalidDataError(fmt::format(
-            "{0}: \"login\" must be \"success\", \"cancel\" or \"fail\"", path.string()));
+            "{0}: \"login\" must be \"ask\", \"success\", \"cancel\" or \"fail\"", path.string()));
     if (auto it = file.find("account"); it != file.end())
         settings.account = AccountFrom(*it, path, settings.account);
     if (auto it = file.find("compliance"); it != file.end()) {
@@ -95,6 +102,25 @@ LocalSettings ReadSettings(const std::string& folder) {
         settings.compliance.message = TextAt(*it, "message", path, settings.compliance.message);
     }
     return settings;
+}
+
+// Moves a damaged account file out of the way (nobody is logged in then), keeping it for a look.
+void SetAside(const fs::path& path, const std::string& reason) {
+    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    std::string aside = fmt::format("{0}.corrupt-{1:%Y%m%dT%H%M%SZ}", path.string(), now);
+    for (int i = 1; fs::exists(aside); ++i)
+        aside = fmt::format("{0}.corrupt-{1:%Y%m%dT%H%M%SZ}-{2}", path.string(), now, i);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Host::HostLog::Warning(fmt::format(
+            "TapTap account file damaged ({0}) and could not be moved aside ({1}); nobody is "
+            "logged in.",
+            reason, ec.message()));
+        return;
+    }
+    Host::HostLog::Warning(fmt::format(
+        "TapTap account file damaged ({0}); kept as {1}, nobody is logged in.", reason, aside));
 }
 
 }  // namespace
@@ -111,9 +137,14 @@ std::shared_ptr<TapTapAccount> LocalTapTap::ReadAccount() const {
     const std::string folder = Folder();
     if (folder.empty()) return memoryAccount_;
     const fs::path path = fs::path(folder) / kAccountFile;
-    const json file = ReadJson(path);
-    if (file.is_null()) return nullptr;
-    return std::make_shared<TapTapAccount>(AccountFrom(file, path, {}));
+    try {
+        const json file = ReadJson(path);
+        if (file.is_null()) return nullptr;
+        return std::make_shared<TapTapAccount>(AccountFrom(file, path, {}));
+    } catch (const Host::InvalidDataError& e) {
+        SetAside(path, e.what());
+        return nullptr;
+    }
 }
 
 void LocalTapTap::WriteAccount(const TapTapAccount& account) {
@@ -137,10 +168,16 @@ Host::Task<std::shared_ptr<TapTapAccount>> LocalTapTap::Login(std::vector<std::s
     (void)scopes;  // the local player grants every scope
     co_await Host::NextFrame();
     const LocalSettings settings = ReadSettings(Folder());
-    if (settings.login == "cancel")
+    const std::string mode =
+        !settings.login.empty() ? settings.login : (Host::SceneHost::Current() ? "ask" : "success");
+    if (mode == "ask") {
+        const bool confirmed = co_await LoginOverlay::Show(settings.account);
+        if (!confirmed) throw Host::OperationCanceledError("The user canceled the login.");
+    } else if (mode == "cancel") {
         throw Host::OperationCanceledError("The user canceled the login.");
-    if (settings.login == "fail")
+    } else if (mode == "fail") {
         throw Host::InvalidOperationError("The local stand-in's settings refuse the login.");
+    }
     WriteAccount(settings.account);
     co_return std::make_shared<TapTapAccount>(settings.account);
 }

@@ -9,14 +9,20 @@
 //                        successful login through Host::WriteFileAtomically, so a crash never
 //                        loses it; absent means nobody is logged in.
 //   taptap-sdk.json      its settings, every key optional:
-//                          "login":      "success" (default), "cancel" or "fail": how a login ends
+//                          "login":      how a login ends: "ask" shows the login window
+//                                        (LoginOverlay) and the player confirms or cancels;
+//                                        "success", "cancel" or "fail" answer at once (for
+//                                        headless runs); default "ask" while a scene host
+//                                        runs, else "success"
 //                          "account":    {"unionId", "name"}: the account a login yields
 //                                        (default "local-player", "Local player")
 //                          "compliance": {"code", "message"}: the answer of every compliance
 //                                        check (default 500, passed); the code is an int
 //
-// A file that does not parse fails the request with an InvalidDataError naming the file and the
-// key. The client token given to Init is neither kept nor written.
+// A taptap-sdk.json that does not parse fails the request with an InvalidDataError naming the file
+// and the key. A taptap-account.json that does not parse is damaged: it is moved aside as
+// taptap-account.json.corrupt-<UTC time> with a warning in the host log, and nobody is logged in.
+// The client token given to Init is neither kept nor written.
 
 #include <memory>
 #include <optional>

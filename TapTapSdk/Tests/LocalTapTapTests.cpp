@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "Host/Core/Errors.h"
+#include "Host/Testing/LogCapture.h"
 #include "Host/Testing/TempFolder.h"
 #include "Host/Testing/VirtualLoop.h"
 #include "TapTapSdk/Local/LocalTapTap.h"
@@ -131,18 +132,36 @@ TEST_F(LocalTapTapTest, TheComplianceAnswerComesFromTheSettingsAndPassesByDefaul
     }
 }
 
-TEST_F(LocalTapTapTest, BadFilesFailTheRequestNamingTheFile) {
+TEST_F(LocalTapTapTest, ADamagedAccountFileIsSetAsideWithAWarningAndNobodyIsLoggedIn) {
     Start(folder);
-    WriteFile(LocalTapTap::kAccountFile, "{ not json");
-    auto account = Finish(TapTapLogin::Instance().GetCurrentTapAccount());
-    ASSERT_TRUE(account.IsFaulted());
-    try {
-        account.Result();
-        ADD_FAILURE() << "the bad account file did not fail the request";
-    } catch (const Host::InvalidDataError& e) {
-        EXPECT_NE(std::string(e.what()).find(LocalTapTap::kAccountFile), std::string::npos);
+    const char* damaged[] = {"{ not json", "[1, 2]", R"({"unionId": 5})"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+        WriteFile(LocalTapTap::kAccountFile, text);
+        Host::Testing::LogCapture log;
+        EXPECT_EQ(CurrentAccount(), nullptr);
+        EXPECT_EQ(log.Count(Host::LogType::Warning), 1u);
+        EXPECT_TRUE(log.Contains(LocalTapTap::kAccountFile));
+        EXPECT_FALSE(fs::exists(fs::path(folder) / LocalTapTap::kAccountFile));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind(std::string(LocalTapTap::kAccountFile) + ".corrupt-", 0), 0u)
+            << names[0];
+        std::ifstream kept(fs::path(folder) / names[0]);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), text)
+            << "the damaged file is kept as it was";
     }
 
+    auto login = Finish(TapTapLogin::Instance().LoginWithScopes({"basic_info"}));
+    ASSERT_TRUE(login.IsCompletedSuccessfully()) << "a new login writes a sound file";
+    ASSERT_NE(CurrentAccount(), nullptr);
+}
+
+TEST_F(LocalTapTapTest, BadSettingsFailTheRequestNamingTheFile) {
+    Start(folder);
     const char* badSettings[] = {R"({"login": 3})", R"({"login": "maybe"})",
                                  R"({"account": {"name": 7}})", "[]"};
     for (const char* settings : badSettings) {

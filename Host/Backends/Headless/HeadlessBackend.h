@@ -9,15 +9,18 @@
 // fingers. Sound: its HeadlessAudio device is installed while it lives and records every play
 // (Plays()). While it lives, SDL2_image is the installed image codec (Host/Graphics/ImageCodec.h)
 // and SDL2_ttf the installed text rasteriser (Host/Graphics/TextRasterizer.h); the previous ones
-// are put back after.
+// are put back after. Web pages are not opened: its RecordingUrlOpener is the installed URL
+// opener while it lives (Urls()).
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Host/Backends/Backend.h"
 #include "Host/Backends/Headless/HeadlessAudio.h"
+#include "Host/Core/UrlOpener.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/TextRasterizer.h"
 #include "Host/Input/InputControls.h"
@@ -98,6 +101,8 @@ public:
     // The recording audio device; its Plays() lists every sound played while this backend lived.
     HeadlessAudio& Audio() noexcept { return audio_; }
     const std::vector<PlayRecord>& Plays() const noexcept { return audio_.Plays(); }
+    // The addresses that were to open in a browser while this backend lived, in order.
+    const std::vector<std::string>& Urls() const noexcept { return urls_.opened; }
 
 private:
     void Create(Vector2Int size);
@@ -120,6 +125,7 @@ private:
     const ImageCodec* previousCodec_ = nullptr;
     std::unique_ptr<SdlTextRasterizer> text_;
     const TextRasterizer* previousText_ = nullptr;
+    RecordingUrlOpener urls_;
 };
 
 }  // namespace Host::Backends

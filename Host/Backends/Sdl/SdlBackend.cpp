@@ -23,6 +23,11 @@ const SdlFileSystem& Files() {
 }
 }  // namespace
 
+void SdlBackend::SdlUrlOpener::Open(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0)
+        throw IOError("The system could not open " + url + ": " + SDL_GetError());
+}
+
 SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw InvalidOperationError(std::string("No display for the game window: ") +
@@ -61,6 +66,7 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
     text_ = std::make_unique<SdlTextRasterizer>();
     previousText_ = InstallTextRasterizer(text_.get());
+    previousUrls_ = InstallUrlOpener(&urls_);
     std::string noAudio;
     audio_ = SdlAudio::Open(noAudio);
     if (audio_) {
@@ -75,6 +81,7 @@ SdlBackend::~SdlBackend() {
         InstallAudioDevice(previousAudio_);
         audio_.reset();
     }
+    InstallUrlOpener(previousUrls_);
     InstallTextRasterizer(previousText_);
     text_.reset();
     InstallImageCodec(previousCodec_);

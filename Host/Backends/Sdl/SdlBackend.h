@@ -9,9 +9,10 @@
 // package (Host/Input/InputSystem.h).
 // While it lives, its SdlFileSystem is the installed file system (assets through SDL_RWops, the
 // writable folder from SDL_GetPrefPath), SDL2_image the installed image codec and its
-// SdlTextRasterizer the installed text rasteriser; all are put back as they were after. Sound: the
-// SDL2_mixer device (SdlAudio) is opened with the window and installed while it lives; a machine
-// without an audio output gets one warning in the host log and a silent game.
+// SdlTextRasterizer the installed text rasteriser, and its SdlUrlOpener (SDL_OpenURL: the
+// system's browser, no shell) the installed URL opener; all are put back as they were after. Sound:
+// the SDL2_mixer device (SdlAudio) is opened with the window and installed while it lives; a
+// machine without an audio output gets one warning in the host log and a silent game.
 
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "Host/Audio/AudioDevice.h"
 #include "Host/Backends/Backend.h"
+#include "Host/Core/UrlOpener.h"
 #include "Host/Files/FileSystem.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/TextRasterizer.h"
@@ -69,6 +71,12 @@ private:
     const ImageCodec* previousCodec_ = nullptr;
     std::unique_ptr<SdlTextRasterizer> text_;
     const TextRasterizer* previousText_ = nullptr;
+    class SdlUrlOpener final : public UrlOpener {
+    public:
+        void Open(const std::string& url) override;
+    };
+    SdlUrlOpener urls_;
+    UrlOpener* previousUrls_ = nullptr;
 };
 
 }  // namespace Host::Backends

@@ -1,0 +1,111 @@
+#include "TapTapSdk/Local/LoginOverlay.h"
+
+#include <string>
+
+#include "Host/Core/Errors.h"
+#include "Host/Scene/ComponentRegistry.h"
+#include "Host/Scene/SceneHost.h"
+#include "Host/Ui/Canvas.h"
+#include "Host/Ui/Graphic.h"
+#include "Host/Ui/RectTransform.h"
+#include "Host/Ui/Selectable.h"
+#include "Host/Ui/Text.h"
+
+namespace TapTapSdk {
+
+namespace {
+
+using Host::Ref;
+using Host::SceneObject;
+using Host::Vector2;
+
+// The platform's colours: a dark panel with TapTap's cyan on the confirming button.
+constexpr Host::Color kDim{0, 0, 0, 0.6f};
+constexpr Host::Color kPanel{0.13f, 0.14f, 0.17f, 1};
+constexpr Host::Color kCyan{0.0f, 0.82f, 0.78f, 1};
+constexpr Host::Color kGrey{0.32f, 0.34f, 0.39f, 1};
+constexpr Host::Color kWhite{1, 1, 1, 1};
+constexpr Host::Color kSoft{0.75f, 0.78f, 0.84f, 1};
+
+Ref<SceneObject> Child(Host::SceneHost& host, const Ref<SceneObject>& parent, std::string name,
+                       Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size) {
+    auto object = host.CreateObject(std::move(name));
+    object->SetParent(parent);
+    auto rect = object->AddComponent<Host::Ui::RectTransform>();
+    rect->anchorMin = anchorMin;
+    rect->anchorMax = anchorMax;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return object;
+}
+
+void Label(Host::SceneHost& host, const Ref<SceneObject>& parent, std::string text, float size,
+           Host::Color color, Vector2 position, Vector2 box) {
+    auto object = Child(host, parent, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, position, box);
+    auto label = object->AddComponent<Host::Ui::Text>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = Host::TextAlignment::Center;
+    label->verticalAlignment = Host::TextVerticalAlignment::Middle;
+    label->raycastTarget = false;
+}
+
+template <class Action>
+void AddButton(Host::SceneHost& host, const Ref<SceneObject>& parent, std::string name,
+               std::string text, Host::Color color, Vector2 position, Action action) {
+    auto object =
+        Child(host, parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 120});
+    auto image = object->AddComponent<Host::Ui::Image>();
+    image->color = color;
+    auto button = object->AddComponent<Host::Ui::Button>();
+    button->targetGraphic = image;
+    button->AddListener(Host::Delegate<void()>(std::move(action)));
+    Label(host, object, std::move(text), 44, kWhite, {0, 0}, {300, 120});
+}
+
+}  // namespace
+
+Host::Task<bool> LoginOverlay::Show(const TapTapAccount& account) {
+    auto& host = Host::SceneHost::Require();
+    Host::ComponentRegistry::Instance().Register<LoginOverlay>("TapTapSdk.LoginOverlay");
+
+    auto root = host.CreateObject(kObjectName);
+    auto canvas = root->AddComponent<Host::Ui::Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    auto scaler = root->AddComponent<Host::Ui::CanvasScaler>();
+    scaler->referenceResolution = {1080, 1920};
+    scaler->matchWidthOrHeight = 0.5f;
+    auto overlay = root->AddComponent<LoginOverlay>();
+
+    // The dimmed screen takes every click outside the panel, so the scene below stays untouched.
+    auto dim = Child(host, root, "Dim", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    dim->AddComponent<Host::Ui::Image>()->color = kDim;
+
+    auto panel = Child(host, root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {880, 640});
+    panel->AddComponent<Host::Ui::Image>()->color = kPanel;
+    auto stripe = Child(host, panel, "Stripe", {0, 1}, {1, 1}, {0, -6}, {0, 12});
+    stripe->AddComponent<Host::Ui::Image>()->color = kCyan;
+
+    Label(host, panel, "TapTap 登录", 64, kWhite, {0, 200}, {800, 100});
+    Label(host, panel, "授权游戏获取你的公开信息（昵称、头像）", 36, kSoft, {0, 80}, {800, 80});
+    Label(host, panel, "以 " + account.name + " 的身份登录", 40, kWhite, {0, -10}, {800, 80});
+
+    LoginOverlay* self = overlay.Get();
+    AddButton(host, panel, kCancelName, "取消", kGrey, {-180, -190}, [self] { self->Cancel(); });
+    AddButton(host, panel, kConfirmName, "确认登录", kCyan, {180, -190},
+              [self] { self->Confirm(); });
+    return overlay->answer_.GetTask();
+}
+
+void LoginOverlay::Answer(bool confirmed) {
+    if (!answer_.TrySetResult(confirmed)) return;
+    Object().Host().Destroy(GameObject());
+}
+
+void LoginOverlay::OnDestroyed() {
+    answer_.TrySetException(std::make_exception_ptr(
+        Host::OperationCanceledError("The login window closed before the player answered.")));
+}
+
+}  // namespace TapTapSdk

@@ -1,0 +1,27 @@
+#pragma once
+// LoginCtlr: the login scene's controller. Each press of the login button (OnLoginClick, bound in
+// the scene data) starts one login flow: the platform's login, the account, then the compliance
+// check, whose answer OnComplianceCallback routes (500: the scene "Game"). Writes the host log
+// directly.
+
+#include <string>
+
+#include "Host/Frame/Task.h"
+#include "Host/Scene/Component.h"
+
+namespace Brenn::TapTaps::Scenes::Logins {
+
+class LoginCtlr : public Host::Component {
+public:
+    // The login button: starts Login() without waiting for it.
+    void OnLoginClick();
+    // One login flow; a failure to fetch the account fails the task.
+    Host::Task<> Login();
+    // The compliance check's answer. Uses no state of a controller, so an answer that arrives
+    // after the scene has gone does no harm.
+    static void OnComplianceCallback(int code, const std::string& message);
+
+    static void Register();
+};
+
+}  // namespace Brenn::TapTaps::Scenes::Logins
