@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "Host/Graphics/Camera.h"
 #include "Host/Graphics/TextRasterizer.h"
 #include "Host/Graphics/TextRenderer.h"
@@ -46,13 +47,6 @@ Host::Vector2 TextPlace(int i) {
     return {i % 2 == 0 ? -2.5f : 2.5f, 8.0f - 1.5f * static_cast<float>(i / 2)};
 }
 
-void Report(benchmark::State& state, std::vector<double>& ms) {
-    std::sort(ms.begin(), ms.end());
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-    state.counters["max_ms"] = ms.back();
-}
-
 void BM_HostFrame(benchmark::State& state) {
     Host::Testing::HeadlessScene program(BLOCKFALL_BENCH_SCENES_DIR, kScreen);
     auto camera = program.host.CreateObject("Camera");
@@ -75,17 +69,7 @@ void BM_HostFrame(benchmark::State& state) {
         text->sortingOrder = 5;
     }
     program.Step(3);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) {
-            const auto start = std::chrono::steady_clock::now();
-            program.Step();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-        }
-    }
-    Report(state, ms);
+    bench::TimeFrames(state, kFrames, [&] { program.Step(); });
 }
 BENCHMARK(BM_HostFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -151,27 +135,19 @@ void BM_PeerBareSdlFrame(benchmark::State& state) {
                               std::round(p.y - static_cast<float>(t.size.y) / 2),
                               static_cast<float>(t.size.x), static_cast<float>(t.size.y)});
     }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) {
-            const auto start = std::chrono::steady_clock::now();
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            for (int layer = 0; layer < 2; ++layer) {
-                SDL_RenderGeometry(renderer, atlas, vertices[layer].data(),
-                                   static_cast<int>(vertices[layer].size()), indices[layer].data(),
-                                   static_cast<int>(indices[layer].size()));
-            }
-            for (int i = 0; i < 10; ++i)
-                SDL_RenderCopyF(renderer, textTextures[static_cast<std::size_t>(i)], nullptr,
-                                &textPlaces[static_cast<std::size_t>(i)]);
-            SDL_RenderPresent(renderer);
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+    bench::TimeFrames(state, kFrames, [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (int layer = 0; layer < 2; ++layer) {
+            SDL_RenderGeometry(renderer, atlas, vertices[layer].data(),
+                               static_cast<int>(vertices[layer].size()), indices[layer].data(),
+                               static_cast<int>(indices[layer].size()));
         }
-    }
-    Report(state, ms);
+        for (int i = 0; i < 10; ++i)
+            SDL_RenderCopyF(renderer, textTextures[static_cast<std::size_t>(i)], nullptr,
+                            &textPlaces[static_cast<std::size_t>(i)]);
+        SDL_RenderPresent(renderer);
+    });
     for (SDL_Texture* t : textTextures) SDL_DestroyTexture(t);
     SDL_DestroyTexture(atlas);
     SDL_DestroyRenderer(renderer);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameTimes.h"
 #include "Host/Graphics/SpriteRenderer.h"
 #include "Host/Graphics/TextRasterizer.h"
 #include "Host/Scene/SceneHost.h"
@@ -129,12 +130,6 @@ Host::Image Disk() {
     return picture;
 }
 
-void Report(benchmark::State& state, std::vector<double>& ms) {
-    std::sort(ms.begin(), ms.end());
-    state.counters["p50_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
-}
-
 void BM_CanvasOf50Frame(benchmark::State& state) {
     Host::Testing::HeadlessScene program(BLOCKFALL_BENCH_SCENES_DIR, kScreen);
     auto root = program.host.CreateObject("Canvas");
@@ -159,17 +154,7 @@ void BM_CanvasOf50Frame(benchmark::State& state) {
         }
     }
     program.Step(3);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) {
-            const auto start = std::chrono::steady_clock::now();
-            program.Step();
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
-        }
-    }
-    Report(state, ms);
+    bench::TimeFrames(state, kFrames, [&] { program.Step(); });
 }
 BENCHMARK(BM_CanvasOf50Frame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -206,24 +191,16 @@ void BM_PeerBareSdlCanvasOf50Frame(benchmark::State& state) {
         const Host::Ui::UiRect r = CellOf(i);
         places.push_back({r.x, 1920 - r.y - r.height, r.width, r.height});
     }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        for (int f = 0; f < kFrames; ++f) {
-            const auto start = std::chrono::steady_clock::now();
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            for (int i = 0; i < 50; ++i) {
-                SDL_Texture* t =
-                    i % 2 == 0 ? diskTexture : textTextures[static_cast<std::size_t>(i / 2)];
-                SDL_RenderCopyF(renderer, t, nullptr, &places[static_cast<std::size_t>(i)]);
-            }
-            SDL_RenderPresent(renderer);
-            ms.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count());
+    bench::TimeFrames(state, kFrames, [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < 50; ++i) {
+            SDL_Texture* t =
+                i % 2 == 0 ? diskTexture : textTextures[static_cast<std::size_t>(i / 2)];
+            SDL_RenderCopyF(renderer, t, nullptr, &places[static_cast<std::size_t>(i)]);
         }
-    }
-    Report(state, ms);
+        SDL_RenderPresent(renderer);
+    });
     for (SDL_Texture* t : textTextures) SDL_DestroyTexture(t);
     SDL_DestroyTexture(diskTexture);
     SDL_DestroyRenderer(renderer);
