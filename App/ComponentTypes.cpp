@@ -13,6 +13,7 @@
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
 #include "Scripts/Inputs/InputTypes.h"
+#include "Scripts/Legacies/Components/ComponentTypes.h"
 #include "Scripts/Scenes/Games/ComponentTypes.h"
 
 namespace AppMain {
@@ -32,6 +33,7 @@ void RegisterComponentTypes() {
     RegisterAppComponentType();
     Inputs::RegisterComponentTypes();
     Scenes::Games::RegisterComponentTypes();
+    Legacies::Components::RegisterComponentTypes();
 }
 
 }  // namespace AppMain
