@@ -13,6 +13,7 @@
 #include "Host/Ui/UiTypes.h"
 #include "Scripts/App/AppRegistration.h"
 #include "Scripts/Inputs/InputTypes.h"
+#include "Scripts/Legacies/Components/ComponentTypes.h"
 #include "Scripts/Scenes/Games/ComponentTypes.h"
 #include "Scripts/Scenes/Splashes/SplashCtlr.h"
 #include "TapTaps/Runtime/TapTapsTypes.h"
@@ -36,6 +37,7 @@ void RegisterComponentTypes() {
     Scenes::Games::RegisterComponentTypes();
     Brenn::TapTaps::RegisterComponentTypes();
     Scenes::Splashes::RegisterComponentTypes();
+    Legacies::Components::RegisterComponentTypes();
 }
 
 }  // namespace AppMain

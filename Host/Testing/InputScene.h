@@ -35,6 +35,8 @@ public:
     void BeforeFrame(int frame, Injection inject);
     // Frames stepped so far; during a frame, that frame's number.
     int Frame() const noexcept { return frame_; }
+    // What the surface shows after the last frame.
+    Image Screenshot() const { return backend.Screenshot(); }
 
     Backends::HeadlessBackend backend;
     VirtualLoop loop;

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Core/Errors.h"
+#include "Host/Input/InputControls.h"
 
 namespace Host::Testing {
 
@@ -82,6 +84,93 @@ int ScriptedPlay::Play(VirtualLoop& loop, double seconds, double frameSeconds,
         if (afterFrame) afterFrame();
     }
     return frames;
+}
+
+namespace {
+
+using Backends::ControllerButton;
+
+// Down (1), up (0), or a press (no number): down then up.
+std::vector<bool> Transitions(const ScriptEvent& event) {
+    if (event.values.empty()) return {true, false};
+    return {event.values[0] != 0};
+}
+
+Input::Key KeyNamed(const ScriptEvent& event) {
+    for (int i = 0; i < static_cast<int>(Input::Key::Count); ++i) {
+        const auto key = static_cast<Input::Key>(i);
+        if (Input::KeyName(key) == event.control) return key;
+    }
+    throw InvalidDataError(fmt::format("script: no key named \"{0}\"", event.control));
+}
+
+ControllerButton ButtonNamed(const ScriptEvent& event) {
+    struct Name {
+        std::string_view name;
+        ControllerButton button;
+    };
+    static constexpr Name kNames[] = {
+        {"south", ControllerButton::South},
+        {"east", ControllerButton::East},
+        {"west", ControllerButton::West},
+        {"north", ControllerButton::North},
+        {"back", ControllerButton::Back},
+        {"guide", ControllerButton::Guide},
+        {"start", ControllerButton::Start},
+        {"leftStick", ControllerButton::LeftStick},
+        {"rightStick", ControllerButton::RightStick},
+        {"leftShoulder", ControllerButton::LeftShoulder},
+        {"rightShoulder", ControllerButton::RightShoulder},
+        {"dpadUp", ControllerButton::DpadUp},
+        {"dpadDown", ControllerButton::DpadDown},
+        {"dpadLeft", ControllerButton::DpadLeft},
+        {"dpadRight", ControllerButton::DpadRight},
+    };
+    for (const auto& n : kNames) {
+        if (n.name == event.control) return n.button;
+    }
+    throw InvalidDataError(
+        fmt::format("script: no controller button named \"{0}\"", event.control));
+}
+
+}  // namespace
+
+bool DeviceInjector::Inject(const ScriptEvent& event) {
+    if (event.device == "key") {
+        const auto key = KeyNamed(event);
+        for (bool down : Transitions(event)) backend_.InjectKey(key, down);
+        return true;
+    }
+    if (event.device == "button") {
+        const auto button = ButtonNamed(event);
+        if (!controllerAdded_) {
+            backend_.InjectControllerAdded(kController);
+            controllerAdded_ = true;
+        }
+        for (bool down : Transitions(event)) {
+            backend_.InjectControllerButton(kController, button, down);
+        }
+        return true;
+    }
+    if (event.device == "finger") {
+        using Kind = Ui::PointerInput::Kind;
+        Kind kind = Kind::Move;
+        if (event.control == "down") {
+            kind = Kind::Down;
+        } else if (event.control == "up") {
+            kind = Kind::Up;
+        } else if (event.control != "move") {
+            throw InvalidDataError(fmt::format(
+                "script: a finger goes down, moves or goes up, not \"{0}\"", event.control));
+        }
+        if (event.values.size() < 2) {
+            throw InvalidDataError("script: a finger event needs the pixel x and y");
+        }
+        const auto id = event.values.size() > 2 ? static_cast<std::int64_t>(event.values[2]) : 1;
+        backend_.InjectTouch(kind, id, {event.values[0], event.values[1]});
+        return true;
+    }
+    return false;
 }
 
 }  // namespace Host::Testing

@@ -3,8 +3,8 @@
 // frame, for tests and benchmarks that play a game without a player.
 //
 // A script is text, one event a line: "<seconds> <device> <control> [numbers...]", for example
-//   0.50 key Left
-//   1.25 finger down 0.5 -3
+//   0.50 key leftArrow
+//   1.25 finger down 540 1200
 //   2.00 game move -1
 // Blank lines and lines starting with '#' are skipped. Times are seconds of game time from the
 // start of the play and must not decrease. What a device and a control mean is the dispatcher's
@@ -17,6 +17,10 @@
 #include <vector>
 
 #include "Host/Testing/VirtualLoop.h"
+
+namespace Host::Backends {
+class HeadlessBackend;
+}
 
 namespace Host::Testing {
 
@@ -51,6 +55,32 @@ public:
 
 private:
     std::vector<ScriptEvent> events_;
+};
+
+// Injects a script's device events into a headless backend as SDL events, which the input system
+// then handles in the input phase of the next frame, as it handles a player's:
+//
+//   key <control> [1|0]           a keyboard key by its control name ("leftArrow", "space", "j"):
+//                                 1 goes down, 0 goes up; without a number, down and then up (a
+//                                 press: the key acts once in the frame)
+//   button <name> [1|0]           a game controller's button ("south", "west", "dpadUp"), the same
+//                                 way; the controller (instance id kController) is plugged in
+//                                 before the first button event
+//   finger <down|move|up> <x> <y> [id]   a touch at screen pixel (x, y) from the top left, by
+//                                 finger id (1 when not given)
+class DeviceInjector {
+public:
+    static constexpr int kController = 1;
+
+    explicit DeviceInjector(Backends::HeadlessBackend& backend) : backend_(backend) {}
+
+    // Whether `event` is a device event of the kinds above (false for any other device); an
+    // InvalidDataError for an unknown control or missing numbers.
+    bool Inject(const ScriptEvent& event);
+
+private:
+    Backends::HeadlessBackend& backend_;
+    bool controllerAdded_ = false;
 };
 
 }  // namespace Host::Testing

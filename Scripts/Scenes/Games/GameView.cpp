@@ -5,12 +5,37 @@
 #include "Commons/Runtime/Log.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneHost.h"
+#include "Scripts/Inputs/InputManager.h"
 
 namespace Scenes::Games {
 
 namespace {
 using Entities::Blockfalls::Board;
 }  // namespace
+
+template <class Manager>
+void GameView::Connect(Manager& manager) {
+    manager.OnTransformEvent +=
+        decltype(manager.OnTransformEvent)::Handler::template Bind<&GameView::OnTransform>(this);
+    manager.OnDropEvent +=
+        decltype(manager.OnDropEvent)::Handler::template Bind<&GameView::OnDrop>(this);
+    manager.OnHardDropEvent +=
+        decltype(manager.OnHardDropEvent)::Handler::template Bind<&GameView::OnHardDrop>(this);
+    manager.OnShiftEvent +=
+        decltype(manager.OnShiftEvent)::Handler::template Bind<&GameView::OnShift>(this);
+}
+
+template <class Manager>
+void GameView::Disconnect(Manager& manager) {
+    manager.OnTransformEvent -=
+        decltype(manager.OnTransformEvent)::Handler::template Bind<&GameView::OnTransform>(this);
+    manager.OnDropEvent -=
+        decltype(manager.OnDropEvent)::Handler::template Bind<&GameView::OnDrop>(this);
+    manager.OnHardDropEvent -=
+        decltype(manager.OnHardDropEvent)::Handler::template Bind<&GameView::OnHardDrop>(this);
+    manager.OnShiftEvent -=
+        decltype(manager.OnShiftEvent)::Handler::template Bind<&GameView::OnShift>(this);
+}
 
 Host::Task<> GameView::LoadData(std::shared_ptr<GameViewModel> data) {
     co_await DataView::LoadData(data);
@@ -23,9 +48,18 @@ Host::Task<> GameView::LoadData(std::shared_ptr<GameViewModel> data) {
                                       const Brenn::Recordables::TransitionsPtr& transitions) {
             OnBoardChanged(previous, current, transitions);
         }));
+    auto input = Inputs::InputManager::Instance();
+    Connect(*input);
+    input->SetPlayerEnable(true);
+    Connect(*touchInputManager);
 }
 
 Host::Task<> GameView::UnloadData() {
+    // The touch manager belongs to this scene; when the scene goes it may have gone first.
+    if (touchInputManager) Disconnect(*touchInputManager);
+    auto input = Inputs::InputManager::Instance();
+    input->SetPlayerEnable(false);
+    Disconnect(*input);
     _disposable.Dispose();
     co_await previewView1->UnloadData();
     co_await previewView2->UnloadData();
@@ -88,6 +122,7 @@ void GameView::OnShift(int offset) {
 void GameView::Register() {
     Host::ComponentRegistry::Instance()
         .Register<GameView>("Scenes.Games.GameView")
+        .Field("touchInputManager", &GameView::touchInputManager)
         .Field("uiView", &GameView::uiView)
         .Field("boardView", &GameView::boardView)
         .Field("previewView1", &GameView::previewView1)

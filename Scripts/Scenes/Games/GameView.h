@@ -3,9 +3,11 @@
 //
 // LoadData loads, in this order, the score display, the board view (whose first gravity step
 // spawns the first piece), the two previews, then observes the board (so its observer runs after
-// theirs: a record is drawn before it is scored) and connects the four input handlers. UnloadData
-// undoes it in reverse: the input handlers first, then the board subscription, then the child
-// views in the order first preview, second preview, board view, score display.
+// theirs: a record is drawn before it is scored) and connects the four input handlers: to the
+// application's InputManager (whose "Player" map it then enables) and to the scene's
+// TouchInputManager. UnloadData undoes it: the touch handlers, the "Player" map, the InputManager
+// handlers, the board subscription, then the child views in the order first preview, second
+// preview, board view, score display.
 //
 // The board observer scores every lines-cleared transition and, on game over, logs "Game Over!
 // Your score: <score>" and stores a new best score. After game over a sideways move, a soft drop
@@ -18,6 +20,7 @@
 #include "Host/Math/Math.h"
 #include "Host/Rx/Disposable.h"
 #include "Recordables/Runtime/ITransition.h"
+#include "Scripts/Inputs/TouchInputManager.h"
 #include "Scripts/Scenes/Games/Components/BoardView.h"
 #include "Scripts/Scenes/Games/Components/GameUiView.h"
 #include "Scripts/Scenes/Games/Components/PreviewView.h"
@@ -30,6 +33,7 @@ public:
     using BoardSnapshot = std::shared_ptr<const Entities::Blockfalls::Board>;
 
     // Scene fields.
+    Host::Ref<Inputs::TouchInputManager> touchInputManager;
     Host::Ref<Components::GameUiView> uiView;
     Host::Ref<Components::BoardView> boardView;
     Host::Ref<Components::PreviewView> previewView1;
@@ -54,6 +58,11 @@ private:
     bool IsGameOver() const;
     // Loads the active scene again at the next scene change.
     void Restart();
+    // Adds (or removes) the four input handlers to (or from) an input component's events.
+    template <class Manager>
+    void Connect(Manager& manager);
+    template <class Manager>
+    void Disconnect(Manager& manager);
 
     Host::Rx::CompositeDisposable _disposable;
 };

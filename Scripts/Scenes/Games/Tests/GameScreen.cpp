@@ -8,6 +8,7 @@
 #include "Host/Graphics/Camera.h"
 #include "Host/Graphics/TileAndSpriteTypes.h"
 #include "Host/Ui/UiTypes.h"
+#include "Scripts/Inputs/InputTypes.h"
 #include "Scripts/Scenes/Games/ComponentTypes.h"
 #include "Scripts/Utils/PolyominoUtil.h"
 
@@ -19,6 +20,7 @@ void RegisterGameSceneTypes() {
     Host::RegisterTileAndSpriteTypes();
     Host::Ui::RegisterUiTypes();
     Brenn::Commons::Components::RegisterComponentTypes();
+    Inputs::RegisterComponentTypes();
     RegisterComponentTypes();
 }
 
@@ -33,7 +35,7 @@ std::string OpenSettings(const std::string& folder, unsigned seed) {
 }  // namespace
 
 GameScreen::GameScreen(const std::string& dataFolder, Host::Vector2Int size, unsigned seed)
-    : headless(OpenSettings(dataFolder, seed), size) {
+    : headless(OpenSettings(dataFolder, seed), size), injector_(headless.backend) {
     headless.host.LoadSceneNow("Game");
     headless.Step();
 }
@@ -62,7 +64,8 @@ std::shared_ptr<Entities::Blockfalls::Board> GameScreen::Board() const {
     return ViewModel()->Board();
 }
 
-void GameScreen::Dispatch(const Host::Testing::ScriptEvent& event) const {
+void GameScreen::Dispatch(const Host::Testing::ScriptEvent& event) {
+    if (injector_.Inject(event)) return;
     if (event.device != "game") throw std::invalid_argument("not a game event: " + event.device);
     const auto value = [&](int fallback) {
         return event.values.empty() ? fallback : static_cast<int>(event.values[0]);

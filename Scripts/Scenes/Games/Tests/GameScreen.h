@@ -1,11 +1,13 @@
 #pragma once
 // The shipped game scene run headless for tests: a data folder of its own, a reproducible deal,
-// and handles to the running game's components.
+// handles to the running game's components, and the input system wired in as the game wires it
+// (keys, controllers and fingers injected through the headless backend reach the game's input
+// managers).
 
 #include <memory>
 #include <string>
 
-#include "Host/Testing/HeadlessScene.h"
+#include "Host/Testing/InputScene.h"
 #include "Host/Testing/ScriptedPlay.h"
 #include "Host/Testing/TempFolder.h"
 #include "Scripts/Scenes/Games/GameScene.h"
@@ -30,12 +32,16 @@ public:
     Host::Ref<Host::SceneObject> Find(const std::string& name) const;
 
     // Hands "game" events of a script to the game view: move <columns>, rotate <turns>,
-    // drop <rows>, hardDrop, shift.
-    void Dispatch(const Host::Testing::ScriptEvent& event) const;
+    // drop <rows>, hardDrop, shift; and "key", "button" and "finger" events to the headless
+    // backend as device input (Host::Testing::InjectDeviceEvent).
+    void Dispatch(const Host::Testing::ScriptEvent& event);
     // Hard drops until the game is over (at most `limit` pieces), one frame after each.
     void PlayToGameOver(int limit = 200);
 
-    Host::Testing::HeadlessScene headless;
+    Host::Testing::InputScene headless;
+
+private:
+    Host::Testing::DeviceInjector injector_;
 };
 
 }  // namespace Scenes::Games::Testing
