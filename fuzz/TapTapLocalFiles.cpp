@@ -3,17 +3,19 @@
 // file (taptap-account.json), which is absent without one.
 //
 // Whatever the bytes, every request answers on a later frame, and
-//   - the current account is read or fails with InvalidDataError naming the account file;
+//   - the current account is read, or a damaged account file is set aside (its bytes unchanged,
+//     under a name of its own) and nobody is logged in;
 //   - a compliance check answers or fails with InvalidDataError naming the settings file;
 //   - a login succeeds, is cancelled or refused as the settings say, or fails with
 //     InvalidDataError naming the settings file; after a success the account reads back as the
-//     login gave it, after anything else the account file is as it was;
-//   - nothing but the two files is left in the folder.
+//     login gave it, after anything else the account file is as it was (or set aside);
+//   - nothing but the two files and a set-aside account file is left in the folder.
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Host/Core/Errors.h"
@@ -107,14 +109,30 @@ void Run(const std::string& input) {
         } catch (const std::exception& e) {
             Fuzz::Violated(std::string("a login failed with another error: ") + e.what());
         }
-        Fuzz::Require(folder.Read(LocalTapTap::kAccountFile) == accountBefore,
-                      "a login that did not succeed leaves the account file as it was");
+    }
+
+    // A damaged account file is set aside under a name of its own, its bytes unchanged, and
+    // nobody is logged in from it.
+    const std::string asidePrefix = std::string(LocalTapTap::kAccountFile) + ".corrupt-";
+    std::optional<std::string> setAside;
+    for (const auto& name : folder.Names()) {
+        if (name.rfind(asidePrefix, 0) != 0) continue;
+        Fuzz::Require(!setAside, "a damaged account file is set aside once");
+        setAside = name;
+        Fuzz::Require(folder.Read(name) == accountBefore,
+                      "a damaged account file is set aside with its bytes unchanged");
+    }
+    if (!loggedIn) {
+        Fuzz::Require(setAside ? !folder.Read(LocalTapTap::kAccountFile)
+                               : folder.Read(LocalTapTap::kAccountFile) == accountBefore,
+                      "a login that did not succeed leaves the account file as it was, or set "
+                      "aside when it was damaged");
     }
 
     for (const auto& name : folder.Names()) {
-        Fuzz::Require(name == LocalTapTap::kSettingsFile ||
+        Fuzz::Require(name == LocalTapTap::kSettingsFile || name == setAside ||
                           (name == LocalTapTap::kAccountFile && (loggedIn || accountBefore)),
-                      "nothing but the stand-in's two files is left in its folder: " + name);
+                      "nothing but the stand-in's files is left in its folder: " + name);
     }
 }
 
