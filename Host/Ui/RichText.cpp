@@ -70,8 +70,38 @@ bool IsWide(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Punctuation that closes a phrase: a line never starts with it.
+bool ClosesPhrase(char32_t c) {
+    switch (c) {
+        case U'。':
+        case U'，':
+        case U'、':
+        case U'；':
+        case U'：':
+        case U'？':
+        case U'！':
+        case U'）':
+        case U'》':
+        case U'」':
+        case U'』':
+        case U'】':
+        case U'〉':
+        case U'.':
+        case U',':
+        case U';':
+        case U':':
+        case U'?':
+        case U'!':
+        case U')':
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Breaks `text` into units that a line does not split: a wide character, or a word of other
-// characters with the spaces after it; "\n" is a unit of its own.
+// characters with the spaces after it; punctuation that closes a phrase stays with the unit
+// before it; "\n" is a unit of its own.
 std::vector<std::string> UnitsOf(const std::string& text) {
     std::vector<std::string> units;
     std::string word;
@@ -83,7 +113,9 @@ std::vector<std::string> UnitsOf(const std::string& text) {
             i += n;
             continue;
         }
-        if (c == '\n' || IsWide(c)) {
+        if (ClosesPhrase(c) && word.empty() && !units.empty() && units.back() != "\n") {
+            units.back() += text.substr(i, n);
+        } else if (c == '\n' || IsWide(c)) {
             if (!word.empty()) units.push_back(std::move(word));
             word.clear();
             units.push_back(text.substr(i, n));

@@ -96,3 +96,25 @@ TEST(RichTextTest, DrawsLinksInTheirColourAndFindsTheLinkUnderAPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RichTextTest, ALineNeverStartsWithClosingPunctuation) {
+    Host::Testing::HeadlessScene program(HOST_TEST_SCENES_DIR, {400, 400});
+    auto root = program.host.CreateObject("Canvas");
+    root->AddComponent<Host::Ui::Canvas>();
+    auto object = program.host.CreateObject("Text");
+    object->SetParent(root);
+    // Three and a half characters wide: "一二三" fits, "一二三。" does not.
+    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {140, 200};
+    auto rich = object->AddComponent<Host::Ui::RichText>();
+    rich->fontSize = 40;
+    rich->text = R"(<a href="x">一二三。</a>)";
+    program.Step();
+    const auto pieces = rich->LinkRects("x");
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_GT(pieces[1].width, 60) << "the full stop went down with the character before it";
+    EXPECT_LT(pieces[0].width, 100);
+}
+
+}  // namespace
