@@ -8,18 +8,11 @@
 
 #include "Commons/Runtime/Log.h"
 #include "Host/Log/HostLog.h"
+#include "SilentLog.h"
 
 namespace {
 
-// Takes every entry and keeps none, as a silenced log does.
-class SilentLog final : public Host::ILogSink {
-public:
-    SilentLog() { Host::HostLog::PushSink(this); }
-    ~SilentLog() override { Host::HostLog::PopSink(this); }
-    void Write(const Host::LogEntry& entry) override {
-        benchmark::DoNotOptimize(entry.text.data());
-    }
-};
+using bench::SilentLog;
 
 }  // namespace
 

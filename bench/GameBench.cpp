@@ -19,6 +19,7 @@
 #include "Host/Log/HostLog.h"
 #include "Scripts/Entities/Blockfalls/Board.h"
 #include "Scripts/Utils/PolyominoUtil.h"
+#include "SilentLog.h"
 
 namespace {
 
@@ -28,13 +29,7 @@ using Entities::Blockfalls::Polyomino;
 constexpr int kBatch = 256;         // boards prepared per timed batch
 constexpr int kStepsPerBoard = 16;  // every piece can fall at least 17 rows from the start
 
-// Rotations and kicks write info lines; the figures leave them out.
-class SilentLog final : public Host::ILogSink {
-public:
-    SilentLog() { Host::HostLog::PushSink(this); }
-    ~SilentLog() override { Host::HostLog::PopSink(this); }
-    void Write(const Host::LogEntry&) override {}
-};
+using bench::SilentLog;
 
 // Recorded boards whose first piece was just spawned at its start position.
 std::vector<std::shared_ptr<Board>> FreshBoards(int count) {

@@ -34,6 +34,7 @@
 #include "Host/Testing/ScriptedPlay.h"
 #include "Host/Testing/TempFolder.h"
 #include "Scripts/Scenes/Games/Tests/GameScreen.h"
+#include "SilentLog.h"
 
 extern char** environ;
 
@@ -70,13 +71,7 @@ void ReportFrames(benchmark::State& state, const std::vector<double>& ms) {
 
 int scriptedFrames = 0;
 
-// Takes every log entry and prints none, so that the game's log lines cost no terminal time.
-class SilentLog final : public Host::ILogSink {
-public:
-    SilentLog() { Host::HostLog::PushSink(this); }
-    ~SilentLog() override { Host::HostLog::PopSink(this); }
-    void Write(const Host::LogEntry&) override {}
-};
+using bench::SilentLog;
 
 void BM_ScriptedGameFrames(benchmark::State& state) {
     const auto script = Host::Testing::ScriptedPlay::Load(scriptPath);

@@ -15,18 +15,13 @@
 #include "Host/Files/Settings.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Testing/HeadlessScene.h"
+#include "SilentLog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps the scenes' log lines off the terminal.
-class SilentLog final : public Host::ILogSink {
-public:
-    SilentLog() { Host::HostLog::PushSink(this); }
-    ~SilentLog() override { Host::HostLog::PopSink(this); }
-    void Write(const Host::LogEntry&) override {}
-};
+using bench::SilentLog;
 
 std::string EmptyScenes() {
     static const std::string dir = [] {

@@ -20,17 +20,11 @@
 #include "Scripts/Inputs/InputManager.h"
 #include "Scripts/Inputs/InputTypes.h"
 #include "Scripts/Inputs/TouchInputManager.h"
+#include "SilentLog.h"
 
 namespace {
 
-class SilentLog final : public Host::ILogSink {
-public:
-    SilentLog() { Host::HostLog::PushSink(this); }
-    ~SilentLog() override { Host::HostLog::PopSink(this); }
-    void Write(const Host::LogEntry& entry) override {
-        benchmark::DoNotOptimize(entry.text.data());
-    }
-};
+using bench::SilentLog;
 
 struct Program {
     explicit Program(const char* scene)

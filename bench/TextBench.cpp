@@ -24,18 +24,13 @@
 #include "Host/Log/HostLog.h"
 #include "Host/Testing/HeadlessScene.h"
 #include "Host/Testing/TempFolder.h"
+#include "SilentLog.h"
 
 namespace {
 
 constexpr Host::Vector2Int kScreen{1080, 1920};
 
-// Takes every entry and keeps none, so that filling the console prints nothing.
-class SilentLog final : public Host::ILogSink {
-public:
-    SilentLog() { Host::HostLog::PushSink(this); }
-    ~SilentLog() override { Host::HostLog::PopSink(this); }
-    void Write(const Host::LogEntry&) override {}
-};
+using bench::SilentLog;
 
 // The game's frame stands in as a camera over a few texts; the console scene adds the log.
 class Scenes {
