@@ -28,19 +28,28 @@ Camera::~Camera() {
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-std::vector<Camera*> Camera::DrawOrder() {
-    std::vector<Camera*> active;
+void Camera::DrawOrder(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : AllCameras()) {
-        if (c->IsActiveAndEnabled()) active.push_back(c);
+        if (c->IsActiveAndEnabled()) out.push_back(c);
     }
-    std::stable_sort(active.begin(), active.end(),
+    std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return active;
+}
+
+std::vector<Camera*> Camera::DrawOrder() {
+    std::vector<Camera*> order;
+    DrawOrder(order);
+    return order;
 }
 
 Ref<Camera> Camera::Main() {
-    const auto order = DrawOrder();
-    return order.empty() ? Ref<Camera>() : Ref<Camera>(order.front());
+    // The first of DrawOrder, found without building it: asked for at every pointer event.
+    Camera* main = nullptr;
+    for (Camera* c : AllCameras()) {
+        if (c->IsActiveAndEnabled() && (!main || c->depth < main->depth)) main = c;
+    }
+    return Ref<Camera>(main);
 }
 
 CameraView Camera::View(Vector2Int output) const {

@@ -72,6 +72,8 @@ public:
     static Ref<Camera> Main();
     // Active and enabled cameras by depth.
     static std::vector<Camera*> DrawOrder();
+    // The same into `out` (cleared first), for callers that keep its storage (the draw pass).
+    static void DrawOrder(std::vector<Camera*>& out);
 
     // The view of this camera on the current screen (Screen::width/height).
     CameraView View() const;

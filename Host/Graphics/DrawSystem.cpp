@@ -68,8 +68,8 @@ void DrawSystem::RemoveScreenPass(PassId id) {
 }
 
 void DrawSystem::DrawWorld(Renderer& renderer) {
-    const auto cameras = Camera::DrawOrder();
-    if (cameras.empty()) {
+    Camera::DrawOrder(cameras_);
+    if (cameras_.empty()) {
         renderer.Clear({0, 0, 0, 1});
         return;
     }
@@ -84,7 +84,7 @@ void DrawSystem::DrawWorld(Renderer& renderer) {
     });
     const Vector2Int output = renderer.OutputSize();
     bool first = true;
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameras_) {
         if (first) renderer.Clear(camera->backgroundColor);
         first = false;
         const CameraView view = camera->View(output);

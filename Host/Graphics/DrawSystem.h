@@ -25,6 +25,7 @@
 namespace Host {
 
 class SceneHost;
+class Camera;
 class Drawable;
 
 class DrawSystem {
@@ -83,6 +84,7 @@ private:
     Pass pass_ = Pass::None;
     std::uint64_t frameNumber_ = 0;
     std::vector<Drawable*> scratch_;
+    std::vector<Camera*> cameras_;
     DrawSystem* previous_;
 };
 

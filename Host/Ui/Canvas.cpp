@@ -118,14 +118,19 @@ void Canvas::Draw(Renderer& renderer) {
     }
 }
 
-std::vector<Canvas*> Canvas::DrawOrder() {
-    std::vector<Canvas*> order;
+void Canvas::DrawOrder(std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : ActiveCanvases()) {
-        if (c->IsActiveAndEnabled()) order.push_back(c);
+        if (c->IsActiveAndEnabled()) out.push_back(c);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
+}
+
+std::vector<Canvas*> Canvas::DrawOrder() {
+    std::vector<Canvas*> order;
+    DrawOrder(order);
     return order;
 }
 

@@ -71,6 +71,8 @@ public:
 
     // Active and enabled canvases by sortingOrder (creation order among equals).
     static std::vector<Canvas*> DrawOrder();
+    // The same into `out` (cleared first), for callers that keep its storage.
+    static void DrawOrder(std::vector<Canvas*>& out);
 
     void OnActivate() override;
     void OnDeactivate() override;

@@ -49,8 +49,8 @@ EventSystem* EventSystem::Current() {
 }
 
 Ref<SceneObject> EventSystem::HitTest(Vector2 screen) const {
-    const auto canvases = Canvas::DrawOrder();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas::DrawOrder(canvases_);
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
         Canvas* canvas = *it;
         const Vector2 point = canvas->FromScreen(screen);
         const auto& layout = canvas->Layout();

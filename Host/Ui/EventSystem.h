@@ -41,6 +41,8 @@ class SceneHost;
 
 namespace Host::Ui {
 
+class Canvas;
+
 enum class PointerButton { Left, Right, Middle };
 
 struct PointerEventData {
@@ -167,6 +169,7 @@ private:
     std::vector<std::optional<MoveDirection>> navigation_;  // nullopt: submit
     Ref<SceneObject> selected_;
     WorldHitTest worldHitTest_ = &EventSystem::ShapeUnder;
+    mutable std::vector<Canvas*> canvases_;  // HitTest's storage
     EventSystem* previous_;
 };
 
