@@ -22,6 +22,7 @@
 #include "Host/Animation/Animator.h"
 #include "Host/Core/ProcessLocal.h"
 #include "Host/Files/FileSystem.h"
+#include "Host/Files/SafePath.h"
 #include "Host/Graphics/Alpha.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/FieldValue.h"
@@ -210,10 +211,8 @@ std::shared_ptr<const AnimatorController> ReadControllerFile(const std::string& 
     if (relative.empty() || path.is_absolute() || path.has_root_name())
         reader.Fail(
             fmt::format("controller file '{0}' must be relative to the asset folder", relative));
-    for (const auto& part : path) {
-        if (part == "..")
-            reader.Fail(fmt::format("controller file '{0}' leaves the asset folder", relative));
-    }
+    if (!IsRelativeInside(relative))
+        reader.Fail(fmt::format("controller file '{0}' leaves the asset folder", relative));
     const std::string full = assetsDir + "/" + path.lexically_normal().generic_string();
     auto& files = Files();
     if (auto shared = files[full].lock()) return shared;

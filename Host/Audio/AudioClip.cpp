@@ -8,6 +8,7 @@
 
 #include "Host/Core/Errors.h"
 #include "Host/Files/FileSystem.h"
+#include "Host/Files/SafePath.h"
 #include "Host/Scene/FieldValue.h"
 #include "Host/Scene/SceneHost.h"
 
@@ -180,20 +181,11 @@ float ReadNumber(const json& object, const char* key, float min, float max, Fiel
     return value;
 }
 
-// A path inside the asset folder: relative, without "..", "." or empty parts.
+// A path inside the asset folder (Host/Files/SafePath.h).
 void CheckAssetPath(const std::string& path, FieldReader& reader) {
     if (path.empty()) reader.Fail("an empty file name");
-    if (path.front() == '/' || path.find('\\') != std::string::npos ||
-        path.find(':') != std::string::npos)
+    if (!IsRelativeInside(path))
         reader.Fail(fmt::format("'{0}' is not a path inside the asset folder", path));
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view part(path.data() + start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            reader.Fail(fmt::format("'{0}' is not a path inside the asset folder", path));
-        start = end + 1;
-    }
 }
 
 std::shared_ptr<AudioClip> ReadWavFile(const std::string& path, FieldReader& reader) {

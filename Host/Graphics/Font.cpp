@@ -5,6 +5,7 @@
 
 #include "Host/Core/Errors.h"
 #include "Host/Files/FileSystem.h"
+#include "Host/Files/SafePath.h"
 #include "Host/Graphics/TextRasterizer.h"
 #include "Host/Scene/FieldValue.h"
 #include "Host/Scene/SceneHost.h"
@@ -21,22 +22,8 @@ std::uint64_t NextFontId() {
 Font::Font(std::string name, std::string bytes)
     : name_(std::move(name)), bytes_(std::move(bytes)), id_(NextFontId()) {}
 
-bool IsContainedAssetPath(const std::string& path) {
-    if (path.empty() || path.front() == '/') return false;
-    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
-    std::string_view rest(path);
-    while (!rest.empty()) {
-        const auto slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        if (part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        rest.remove_prefix(slash + 1);
-    }
-    return true;
-}
-
 std::shared_ptr<const Font> Font::LoadAsset(const std::string& assetsDir, const std::string& path) {
-    if (!IsContainedAssetPath(path)) {
+    if (!IsRelativeInside(path)) {
         throw InvalidDataError("the font path '" + path +
                                "' must be relative to the asset folder and stay inside it");
     }

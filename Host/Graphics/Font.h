@@ -39,10 +39,6 @@ private:
     std::uint64_t id_;
 };
 
-// True when `path` is a relative path that stays inside its folder: not empty, not absolute, no
-// ".." part, no backslash and no NUL.
-bool IsContainedAssetPath(const std::string& path);
-
 // A font field: the file's path as a text (null: the default font).
 template <>
 struct FieldCodec<std::shared_ptr<const Font>> {

@@ -8,6 +8,7 @@
 
 #include "Host/Core/Errors.h"
 #include "Host/Files/FileSystem.h"
+#include "Host/Files/SafePath.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/TileAtlas.h"
 #include "Host/Scene/FieldValue.h"
@@ -119,11 +120,9 @@ std::string ReadAssetFile(const std::string& path, std::string_view kind) {
         throw InvalidDataError(
             fmt::format("{0} '{1}': the path must be relative to the asset folder", kind, path));
     }
-    for (const auto& part : relative) {
-        if (part == "..") {
-            throw InvalidDataError(
-                fmt::format("{0} '{1}': the path must stay inside the asset folder", kind, path));
-        }
+    if (!IsRelativeInside(path)) {
+        throw InvalidDataError(
+            fmt::format("{0} '{1}': the path must stay inside the asset folder", kind, path));
     }
     const SceneHost* host = SceneHost::Current();
     const std::string full =
