@@ -107,10 +107,24 @@ void BoardView::DrawPiece(const Polyomino* polyomino, bool clear) {
         for (int j = 0; j < shape.GetLength(1); ++j) {
             const int flavor = shape(i, j);
             if (flavor == 0) continue;
-            grid->SetTile({pos.x + j, pos.y - i, 0},
-                          clear ? nullptr : GetTile(polyomino->Scheme(), flavor));
+            const Host::Vector3Int cell{pos.x + j, pos.y - i, 0};
+            grid->SetTile(cell, clear ? LandedTile(cell) : GetTile(polyomino->Scheme(), flavor));
         }
     }
+}
+
+Host::TilePtr BoardView::LandedTile(Host::Vector3Int cell) const {
+    const auto& board = Data();
+    if (!board || cell.x < 0 || cell.y < 0 || cell.x >= board->Size().x ||
+        cell.y >= board->Size().y) {
+        return nullptr;
+    }
+    const int value = board->Grid()(cell.x, cell.y);
+    if (value == 0) return nullptr;
+    int scheme = 0;
+    int flavor = 0;
+    Board::DecodeSchemeAndFlavor(value, scheme, flavor);
+    return GetTile(scheme, flavor);
 }
 
 void BoardView::PutPolyomino(const Polyomino* polyomino) {
@@ -140,18 +154,10 @@ void BoardView::RefreshTileLayer() {
     grid->ClearAllTiles();
     const auto& board = Data();
     if (!board) return;
-    const auto& cells = board->Grid();
     for (int x = 0; x < board->Size().x; ++x) {
         for (int y = 0; y < board->Size().y; ++y) {
-            const int value = cells(x, y);
-            Host::TilePtr tile;
-            if (value != 0) {
-                int scheme = 0;
-                int flavor = 0;
-                Board::DecodeSchemeAndFlavor(value, scheme, flavor);
-                tile = GetTile(scheme, flavor);
-            }
             const Host::Vector3Int cell{x, y, 0};
+            const Host::TilePtr tile = LandedTile(cell);
             if (grid->GetTile(cell) != tile) grid->SetTile(cell, tile);
         }
     }

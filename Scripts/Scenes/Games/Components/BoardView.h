@@ -9,7 +9,9 @@
 //
 // Drawing follows the records: the piece observer redraws the piece's cells when it moves or
 // turns, the board observer plays the sounds, rebuilds the grid after cleared rows and redraws the
-// shadow after every change that can move it. The board observer must subscribe before the first
+// shadow after every change that can move it. A new piece can appear over landed cells of the top
+// rows, so a cell that the falling piece leaves shows what the board's grid holds there (its
+// landed tile, or nothing), never a hole. The board observer must subscribe before the first
 // step (LoadData does both, in that order).
 //
 // Gravity: the heartbeat's action is Board::Step (complete at once, so the first piece spawns
@@ -66,6 +68,7 @@ public:
 
     void RefreshGhostPolyomino();
     void RefreshTileLayer();
+    // Takes the piece's cells off `grid`: each shows the board's landed cell there, or nothing.
     void ClearPolyomino(const Entities::Blockfalls::Polyomino* polyomino);
     void PutPolyomino(const Entities::Blockfalls::Polyomino* polyomino);
 
@@ -89,7 +92,10 @@ public:
 
 private:
     void Play(const Host::Ref<Host::AudioSource>& source);
+    // Draws the piece's cells, or (clear) what the board's grid holds under them.
     void DrawPiece(const Entities::Blockfalls::Polyomino* polyomino, bool clear);
+    // The tile of the landed cell at `cell`; none for an empty cell or one outside the board.
+    Host::TilePtr LandedTile(Host::Vector3Int cell) const;
 
     Host::Rx::CompositeDisposable _disposable;
     Host::Rx::DisposablePtr _polyominoDisposable;
