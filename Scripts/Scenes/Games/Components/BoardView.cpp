@@ -170,6 +170,10 @@ Host::TilePtr BoardView::GetTile(int scheme, int flavor) const {
         scheme = 1;
     }
     const Tiles& tiles = *byScheme[scheme - 1];
+    if (flavor < 1) {
+        Host::HostLog::Warning(fmt::format("Invalid flavor: {0}, no tile", flavor));
+        return nullptr;
+    }
     if (!tiles.empty()) {
         const int length = static_cast<int>(tiles.size());
         return tiles[static_cast<std::size_t>((flavor - 1) % length)];

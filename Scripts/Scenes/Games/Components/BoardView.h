@@ -73,7 +73,8 @@ public:
     void PutPolyomino(const Entities::Blockfalls::Polyomino* polyomino);
 
     // The tile of a cell of `scheme` (1 to 7) and `flavor` (1 or more); falls back to scheme 1's
-    // tiles with a host warning; null when there are none.
+    // tiles with a host warning; null when there are none. A flavour below 1 has no tile: a host
+    // warning, and null.
     Host::TilePtr GetTile(int scheme, int flavor) const;
     // Seconds of game time between gravity steps at the board's level.
     float GetStepInterval() const;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,17 +238,35 @@ TEST_F(GameScreenTest, PreviewsShowTheQueueAndRedrawOnASwap) {
     EXPECT_TRUE(shows("Preview1Grid", board->NextPolyominos()[0]));
 }
 
-TEST_F(GameScreenTest, TileLookupFallsBackToTheFirstSchemeWithAWarning) {
+// Each lookup: the tile it gives and the warning it writes ("" for none).
+TEST_F(GameScreenTest, TileLookupFallsBackToTheFirstSchemeOrToNoTileWithAWarning) {
     GameScreen game(data.Path());
     auto view = game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>();
-    Host::Testing::LogCapture log;
-    EXPECT_EQ(view->GetTile(9, 1), view->tiles1[0]);
-    EXPECT_TRUE(log.Contains("Invalid scheme: 9, using scheme 1"));
     view->tiles3.clear();
-    EXPECT_EQ(view->GetTile(3, 2), view->tiles1[0]);
-    EXPECT_TRUE(log.Contains("No tiles found for scheme 3, using tiles1[0]"));
-    EXPECT_EQ(view->GetTile(2, 5), view->tiles2[0]) << "flavour 5 of four tiles wraps round";
-    EXPECT_EQ(log.Count(Host::LogType::Warning), 2u);
+    struct Case {
+        int scheme;
+        int flavor;
+        Host::TilePtr tile;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {2, 3, view->tiles2[2], ""},
+        {2, 5, view->tiles2[0], ""},  // flavour 5 of four tiles wraps round
+        {9, 1, view->tiles1[0], "Invalid scheme: 9, using scheme 1"},
+        {3, 2, view->tiles1[0], "No tiles found for scheme 3, using tiles1[0]"},
+        {2, 0, nullptr, "Invalid flavor: 0, no tile"},
+        {2, -3, nullptr, "Invalid flavor: -3, no tile"},
+        {2, INT_MIN, nullptr, "Invalid flavor: " + std::to_string(INT_MIN) + ", no tile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scheme) + " " + std::to_string(c.flavor));
+        Host::Testing::LogCapture log;
+        EXPECT_EQ(view->GetTile(c.scheme, c.flavor).get(), c.tile.get());
+        EXPECT_EQ(log.Count(Host::LogType::Warning), c.warning.empty() ? 0u : 1u);
+        if (!c.warning.empty()) {
+            EXPECT_TRUE(log.Contains(c.warning));
+        }
+    }
 }
 
 // Restarting ten times leaves the same number of scene objects and unfinished tasks, and frees
