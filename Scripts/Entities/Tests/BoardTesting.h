@@ -18,6 +18,7 @@ struct BoardTestAccess {
     static void SetCell(Board& board, int x, int y, int value) {
         board.WritableGrid()(x, y) = value;
     }
+    static void SetTotalLinesCleared(Board& board, int lines) { board.totalLinesCleared_ = lines; }
     static void SetQueue(Board& board, const std::vector<Board::PolyominoPtr>& pieces) {
         board._nextPolyominos.Clear();
         for (const auto& piece : pieces) board._nextPolyominos.Enqueue(piece);

@@ -95,8 +95,16 @@ TEST_F(BoardDrawingTest, ACellThatTheFallingPieceLeavesShowsTheLandedCellUnderIt
         void (*act)(GameScreen&);
     };
     const Case cases[] = {
-        {"a move to the left", {6, 19}, [](GameScreen& g) { g.View()->OnTransform({-1, 0}); }},
-        {"a rotation", {4, 19}, [](GameScreen& g) { g.View()->OnTransform({0, 1}); }},
+        {"a move to the left",
+         {6, 19},
+         [](GameScreen& g) {
+             g.View()->OnTransform({-1, 0});
+         }},
+        {"a rotation",
+         {4, 19},
+         [](GameScreen& g) {
+             g.View()->OnTransform({0, 1});
+         }},
         {"a swap for the square", {6, 19}, [](GameScreen& g) { g.View()->OnShift(1); }},
     };
     const int landedValue = Board::EncodeSchemeAndFlavor(5, 1);
@@ -117,8 +125,62 @@ TEST_F(BoardDrawingTest, ACellThatTheFallingPieceLeavesShowsTheLandedCellUnderIt
         const auto& now = game.Board()->CurrentPolyomino();
         ASSERT_TRUE(now != tee || now->Pos() != pos || now->ReadonlyShape() != shape)
             << "the piece left";
-        EXPECT_EQ(view->grid->GetTile(cell).get(), view->GetTile(5, 1).get()) << "the landed cell is drawn";
+        EXPECT_EQ(view->grid->GetTile(cell).get(), view->GetTile(5, 1).get())
+            << "the landed cell is drawn";
         EXPECT_EQ(LayerMismatches(game), std::vector<std::string>{});
+    }
+}
+
+// A hard drop of a standing line into rows 0 and 1, full but for its column, clears them: the
+// layer is rebuilt with the two rows above (a partial row and the line's top cells) moved down.
+TEST_F(BoardDrawingTest, ClearedRowsAreRedrawnWithTheCellsAboveMovedDown) {
+    GameScreen game(data.Path());
+    std::vector<Cell> landed;
+    for (int x = 0; x < 10; ++x) {
+        if (x == 4) continue;  // the standing line's column at (3, 20)
+        landed.push_back({x, 0});
+        landed.push_back({x, 1});
+    }
+    landed.push_back({0, 2});
+    landed.push_back({9, 3});
+    SpawnOver(game, {Piece(1, 1), Piece(2)}, landed, Board::EncodeSchemeAndFlavor(6, 2));
+    ASSERT_EQ(LayerMismatches(game), std::vector<std::string>{});
+
+    game.View()->OnHardDrop();
+    const auto board = game.Board();
+    ASSERT_EQ(board->TotalLinesCleared(), 2);
+    ASSERT_NE(board->Grid()(0, 0), 0) << "the partial row came down";
+    ASSERT_NE(board->Grid()(4, 1), 0) << "and the line's top cells";
+    EXPECT_EQ(LayerMismatches(game), std::vector<std::string>{});
+}
+
+// The interval falls by 0.04 s a level down to 0.2 s at level 20 and holds there.
+TEST_F(BoardDrawingTest, GravityQuickensPastLevelTenAndKeepsThePaceOfLevelTwentyBeyondIt) {
+    GameScreen game(data.Path());
+    const auto view = BoardViewOf(game);
+    const auto board = game.Board();
+    const std::pair<int, float> cases[] = {{0, 0.96f},   {99, 0.6f},  {100, 0.56f}, {150, 0.36f},
+                                           {189, 0.24f}, {190, 0.2f}, {250, 0.2f},  {100000, 0.2f}};
+    for (const auto& [lines, interval] : cases) {
+        BoardTestAccess::SetTotalLinesCleared(*board, lines);
+        EXPECT_NEAR(view->GetStepInterval(), interval, 1e-5f) << lines << " lines";
+    }
+
+    // At 250 lines (level 26), frames of 10 ms: after the wait begun at level 1, a row every
+    // 0.2 s.
+    const auto piece = board->CurrentPolyomino();
+    std::vector<int> stepFrames;
+    int y = piece->Pos().y;
+    for (int frame = 1; frame <= 200; ++frame) {
+        game.headless.loop.StepMillis(10);
+        if (piece->Pos().y != y) {
+            stepFrames.push_back(frame);
+            y = piece->Pos().y;
+        }
+    }
+    ASSERT_GE(stepFrames.size(), 4u);
+    for (std::size_t i = 1; i < stepFrames.size(); ++i) {
+        EXPECT_NEAR(stepFrames[i] - stepFrames[i - 1], 20, 1) << "step " << i;
     }
 }
 

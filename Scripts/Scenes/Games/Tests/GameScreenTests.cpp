@@ -169,16 +169,23 @@ TEST_F(GameScreenTest, TheFirstFrameShowsThePieceAndGravityStepsAtTheLevelsPace)
     EXPECT_EQ(grid->TileCount(), 8u);
 }
 
-TEST_F(GameScreenTest, AMoveARotationAndALandingPlayTheirSoundsInOrder) {
+TEST_F(GameScreenTest, MovesRotationsSoftDropsGravityStepsAndLandingsPlayTheirSoundsInOrder) {
     GameScreen game(data.Path());
+    const auto piece = game.Board()->CurrentPolyomino();
     const auto before = game.headless.backend.Plays().size();
     game.View()->OnTransform({1, 0});
     game.View()->OnTransform({0, 1});
+    game.View()->OnDrop(2);
+    const int y = piece->Pos().y;
+    for (int frame = 0; frame < 200 && piece->Pos().y == y; ++frame) {
+        game.headless.loop.StepMillis(10);
+    }
+    ASSERT_EQ(piece->Pos().y, y - 1) << "one gravity step";
     game.View()->OnHardDrop();
     const auto& plays = game.headless.backend.Plays();
     std::vector<std::string> clips;
     for (auto i = before; i < plays.size(); ++i) clips.push_back(plays[i].clip);
-    EXPECT_EQ(clips, (std::vector<std::string>{"move", "rotate", "land"}));
+    EXPECT_EQ(clips, (std::vector<std::string>{"move", "rotate", "move", "move", "land"}));
 }
 
 TEST_F(GameScreenTest, TheScoreDisplayMarksTheMomentTheScorePassesTheBestScore) {
