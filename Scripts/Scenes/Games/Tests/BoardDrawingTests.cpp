@@ -132,8 +132,9 @@ TEST_F(BoardDrawingTest, ACellThatTheFallingPieceLeavesShowsTheLandedCellUnderIt
 }
 
 // A hard drop of a standing line into rows 0 and 1, full but for its column, clears them: the
-// layer is rebuilt with the two rows above (a partial row and the line's top cells) moved down.
-TEST_F(BoardDrawingTest, ClearedRowsAreRedrawnWithTheCellsAboveMovedDown) {
+// layer is rebuilt with the two rows above (a partial row and the line's top cells) moved down,
+// already when the score counts the two lines.
+TEST_F(BoardDrawingTest, ClearedRowsAreRedrawnWithTheCellsAboveMovedDownBeforeTheScoreCounts) {
     GameScreen game(data.Path());
     std::vector<Cell> landed;
     for (int x = 0; x < 10; ++x) {
@@ -146,9 +147,15 @@ TEST_F(BoardDrawingTest, ClearedRowsAreRedrawnWithTheCellsAboveMovedDown) {
     SpawnOver(game, {Piece(1, 1), Piece(2)}, landed, Board::EncodeSchemeAndFlavor(6, 2));
     ASSERT_EQ(LayerMismatches(game), std::vector<std::string>{});
 
+    std::vector<std::vector<std::string>> atScoring;
+    auto scoring = game.ViewModel()->Score()->Collect([&](int, int current, const auto&) {
+        if (current > 0) atScoring.push_back(LayerMismatches(game));
+    });
     game.View()->OnHardDrop();
+    scoring->Dispose();
     const auto board = game.Board();
     ASSERT_EQ(board->TotalLinesCleared(), 2);
+    EXPECT_EQ(atScoring, std::vector<std::vector<std::string>>{{}}) << "one score change, drawn";
     ASSERT_NE(board->Grid()(0, 0), 0) << "the partial row came down";
     ASSERT_NE(board->Grid()(4, 1), 0) << "and the line's top cells";
     EXPECT_EQ(LayerMismatches(game), std::vector<std::string>{});

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -212,6 +215,46 @@ TEST_F(GameScreenTest, TheScoreDisplayMarksTheMomentTheScorePassesTheBestScore) 
     EXPECT_EQ(scoreText->color, recordGold);
 }
 
+// Reaching a best score of 12 is no record yet; the change from 12 to 15 is one.
+TEST_F(GameScreenTest, TheScoreDisplayMarksTheChangeThatPassesABestScoreItEqualled) {
+    Host::Settings::Open(data.Path());
+    Host::Settings::SetInt("HighScore", 12);
+    Host::Settings::Save();
+    GameScreen game(data.Path());
+    auto crown = game.Find("Crown");
+    auto recordText = game.Find("RecordText")->GetComponent<Host::Ui::Text>();
+    auto scoreText = game.Find("Score")->GetComponent<Host::Ui::Text>();
+    const Host::Color recordGold = recordText->color;
+    const Host::Color scoreWhite = scoreText->color;
+    ASSERT_NE(recordGold, scoreWhite);
+
+    for (int lines : {4, 2, 1}) game.ViewModel()->AddScore(lines);  // 8, 11, 12
+    ASSERT_EQ(scoreText->GetText(), "12");
+    EXPECT_TRUE(crown->ActiveSelf()) << "equal is not past";
+    EXPECT_EQ(recordText->color, recordGold);
+    EXPECT_EQ(scoreText->color, scoreWhite);
+
+    game.ViewModel()->AddScore(2);
+    EXPECT_EQ(scoreText->GetText(), "15");
+    EXPECT_FALSE(crown->ActiveSelf());
+    EXPECT_EQ(recordText->color, (Host::Color{1, 1, 1, 1}));
+    EXPECT_EQ(scoreText->color, recordGold);
+}
+
+// The hint is for new players: it shows at the start only while the best score is below 8.
+TEST_F(GameScreenTest, TheHintShowsOnlyWhileTheBestScoreIsBelowEight) {
+    for (const auto& [best, shown] : {std::pair{0, true}, {7, true}, {8, false}, {20, false}}) {
+        SCOPED_TRACE(best);
+        Host::Settings::Open(data.Path());
+        Host::Settings::SetInt("HighScore", best);
+        Host::Settings::Save();
+        GameScreen game(data.Path());
+        EXPECT_EQ(game.Find("Hint")->ActiveSelf(), shown);
+        game.ViewModel()->AddScore(1);
+        EXPECT_EQ(game.Find("Hint")->ActiveSelf(), shown) << "below 8 points";
+    }
+}
+
 TEST_F(GameScreenTest, WithoutABestScoreThePanelIsHiddenAndTheHintShows) {
     GameScreen game(data.Path());
     EXPECT_FALSE(game.Find("Record")->ActiveSelf());
@@ -220,29 +263,70 @@ TEST_F(GameScreenTest, WithoutABestScoreThePanelIsHiddenAndTheHintShows) {
     EXPECT_EQ(TextOf(game, "Score"), "0");
 }
 
-TEST_F(GameScreenTest, PreviewsShowTheQueueAndRedrawOnASwap) {
+// Preview 1 shows the next piece and preview 2 the one after: every filled cell of the piece's
+// shape with its own tile, nothing else, and the box of the filled cells centred on the preview's
+// object. Both follow the queue through a swap and through the spawn of a gravity step.
+TEST_F(GameScreenTest, EachPreviewShowsItsOwnQueuedPieceCentredAndFollowsTheQueue) {
     GameScreen game(data.Path());
     auto board = game.Board();
     auto boardView = game.Find("Board")->GetComponent<Scenes::Games::Components::BoardView>();
-    auto shows = [&](const std::string& gridName, const Board::PolyominoPtr& piece) {
-        auto grid = game.Find(gridName)->GetComponent<Host::Tilemap>();
-        const auto tile = boardView->GetTile(piece->Scheme(), 1);
-        int cells = 0;
-        for (int x = 0; x < 4; ++x) {
-            for (int y = -4; y < 0; ++y) cells += grid->HasTile({x, y, 0});
+    auto shows = [&](const std::string& name, const Board::PolyominoPtr& piece) {
+        auto grid = game.Find(name + "Grid")->GetComponent<Host::Tilemap>();
+        const auto& shape = piece->ReadonlyShape();
+        std::size_t cells = 0;
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        for (int i = 0; i < shape.GetLength(0); ++i) {
+            for (int j = 0; j < shape.GetLength(1); ++j) {
+                if (shape(i, j) == 0) continue;
+                ++cells;
+                const Host::Vector3Int cell{j, -1 - i, 0};
+                if (grid->GetTile(cell) != boardView->GetTile(piece->Scheme(), shape(i, j))) {
+                    return ::testing::AssertionFailure()
+                           << name << ": cell (" << i << ", " << j << ") not drawn with its tile";
+                }
+                const auto corner = grid->CellToWorld(cell);
+                left = std::min(left, corner.x);
+                right = std::max(right, corner.x + grid->cellSize);
+                bottom = std::min(bottom, corner.y);
+                top = std::max(top, corner.y + grid->cellSize);
+            }
         }
-        return cells == 4 && grid->TileCount() == 4 &&
-               (grid->GetTile({0, -1, 0}) == nullptr || grid->GetTile({0, -1, 0}) == tile ||
-                piece->Scheme() != 0);
+        if (grid->TileCount() != cells) {
+            return ::testing::AssertionFailure() << name << ": " << grid->TileCount() << " tiles";
+        }
+        const auto origin = game.Find(name)->Position();
+        if (std::abs((left + right) / 2 - origin.x) > 1e-4f ||
+            std::abs((bottom + top) / 2 - origin.y) > 1e-4f) {
+            return ::testing::AssertionFailure()
+                   << name << ": centred on (" << (left + right) / 2 << ", " << (bottom + top) / 2
+                   << "), not on (" << origin.x << ", " << origin.y << ")";
+        }
+        return ::testing::AssertionSuccess();
     };
-    EXPECT_TRUE(shows("Preview1Grid", board->NextPolyominos()[0])) << "the next piece";
-    EXPECT_TRUE(shows("Preview2Grid", board->NextPolyominos()[1])) << "the one after";
+    auto bothShowTheQueue = [&] {
+        EXPECT_TRUE(shows("Preview1", board->NextPolyominos()[0])) << "the next piece";
+        EXPECT_TRUE(shows("Preview2", board->NextPolyominos()[1])) << "the one after";
+    };
+    bothShowTheQueue();
 
-    const auto next = board->NextPolyominos()[0];
-    game.View()->OnShift(1);
-    ASSERT_NE(board->CurrentPolyomino(), nullptr);
-    EXPECT_EQ(board->CurrentPolyomino(), next);
-    EXPECT_TRUE(shows("Preview1Grid", board->NextPolyominos()[0]));
+    // Through swaps and spawns, on an emptied board, until every kind of piece has been shown.
+    std::set<int> schemes;
+    for (int turn = 0; turn < 40 && schemes.size() < 7; ++turn) {
+        SCOPED_TRACE(turn);
+        FillRowsExcept(*board, 0, -1);  // room for every swap
+        const auto queued = board->NextPolyominos()[0];
+        if (turn % 3 == 0) {
+            game.View()->OnShift(1);
+            ASSERT_EQ(board->CurrentPolyomino(), queued) << "swapped";
+        } else {
+            game.View()->OnHardDrop();
+            game.headless.Step();
+            ASSERT_EQ(board->CurrentPolyomino(), queued) << "spawned";
+        }
+        bothShowTheQueue();
+        schemes.insert(board->NextPolyominos()[0]->Scheme());
+    }
+    EXPECT_EQ(schemes.size(), 7u);
 }
 
 // Each lookup: the tile it gives and the warning it writes ("" for none).
