@@ -139,12 +139,20 @@ TEST_F(LegacyViewTest, AMoveIsLoggedAndFollowedARotationOnlyLogged) {
     EXPECT_EQ(pieceView->Object().LocalPosition(), (Host::Vector3{start.x + 1, start.y, 0}));
     EXPECT_EQ(pieceView->TileViews().size(), 4u) << "the cells stay as they were";
 
+    // Two columns in one record: the count line once per transition, every move followed.
+    log.Clear();
+    board->Transform({2, 0});
+    EXPECT_EQ(viewLines(log),
+              (Strings{tag + "transitions.Cout:2", tag + "movedTransition: (6, 15)",
+                       tag + "transitions.Cout:2", tag + "movedTransition: (7, 15)"}));
+    EXPECT_EQ(pieceView->Object().LocalPosition(), (Host::Vector3{start.x + 3, start.y, 0}));
+
     // Unloaded, the view no longer follows.
     Host::Task<> unload = pieceView->UnloadData();
     log.Clear();
     board->Transform({-1, 0});
     EXPECT_TRUE(viewLines(log).empty());
-    EXPECT_EQ(pieceView->Object().LocalPosition().x, start.x + 1);
+    EXPECT_EQ(pieceView->Object().LocalPosition().x, start.x + 3);
 }
 
 TEST_F(LegacyViewTest, ACellDuplicateSitsAtTheParentsLocalPointWithZZero) {

@@ -19,6 +19,7 @@
 #include "Host/Testing/TempFolder.h"
 #include "Host/Ui/Text.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
+#include "Scripts/Inputs/InputManager.h"
 #include "Scripts/Scenes/Games/Tests/GameScreen.h"
 
 namespace {
@@ -357,6 +358,85 @@ TEST_F(GameScreenTest, TileLookupFallsBackToTheFirstSchemeOrToNoTileWithAWarning
         if (!c.warning.empty()) {
             EXPECT_TRUE(log.Contains(c.warning));
         }
+    }
+}
+
+// A second scene start of a started game scene builds and loads nothing.
+TEST_F(GameScreenTest, ASecondSceneStartOfTheGameSceneDoesNothing) {
+    GameScreen game(data.Path());
+    const auto model = game.ViewModel();
+    const auto piece = game.Board()->CurrentPolyomino();
+    game.Scene()->OnSceneStart();
+    EXPECT_EQ(game.ViewModel(), model);
+    EXPECT_EQ(game.View()->Data(), model);
+    EXPECT_EQ(game.Board()->CurrentPolyomino(), piece) << "no second gravity loop stepped";
+    EXPECT_EQ(Inputs::InputManager::Instance()->OnTransformEvent.Count(), 1u);
+}
+
+// The unload first takes the game view off both input managers, the player map and the board,
+// then unloads the child views: first preview, second preview, board view, score display. A child
+// view missing from the scene data ends the unload at its turn, which shows the order: the views
+// before it are unloaded, the ones after it are still loaded.
+TEST_F(GameScreenTest, TheGameViewLeavesItsInputsAndBoardThenUnloadsPreviewsBoardViewAndScore) {
+    using Scenes::Games::GameView;
+    const std::pair<const char*, void (*)(GameView&)> missing[] = {
+        {"first preview", [](GameView& v) { v.previewView1 = nullptr; }},
+        {"second preview", [](GameView& v) { v.previewView2 = nullptr; }},
+        {"board view", [](GameView& v) { v.boardView = nullptr; }},
+        {"score display", [](GameView& v) { v.uiView = nullptr; }},
+        {"none", [](GameView&) {}},
+    };
+    for (std::size_t turn = 0; turn < std::size(missing); ++turn) {
+        SCOPED_TRACE(missing[turn].first);
+        GameScreen game(data.Path());
+        auto view = game.View();
+        const auto preview1 = view->previewView1;
+        const auto preview2 = view->previewView2;
+        const auto boardView = view->boardView;
+        const auto uiView = view->uiView;
+        const bool loadedBefore[] = {preview1->Data() != nullptr, preview2->Data() != nullptr,
+                                     boardView->Data() != nullptr, uiView->Data() != nullptr};
+        ASSERT_EQ(std::count(std::begin(loadedBefore), std::end(loadedBefore), true), 4);
+        missing[turn].second(*view);
+        Host::Task<> unload = view->UnloadData();
+        EXPECT_EQ(unload.IsFaulted(), turn < 4);
+
+        const auto input = Inputs::InputManager::Instance();
+        EXPECT_EQ(input->OnTransformEvent.Count() + input->OnDropEvent.Count() +
+                      input->OnHardDropEvent.Count() + input->OnShiftEvent.Count(),
+                  0u);
+        const auto touch = view->touchInputManager;
+        EXPECT_EQ(touch->OnTransformEvent.Count() + touch->OnDropEvent.Count() +
+                      touch->OnHardDropEvent.Count() + touch->OnShiftEvent.Count(),
+                  0u);
+        EXPECT_FALSE(input->InputActions()->Player().enabled());
+        const bool loaded[] = {preview1->Data() != nullptr, preview2->Data() != nullptr,
+                               boardView->Data() != nullptr, uiView->Data() != nullptr};
+        for (std::size_t child = 0; child < 4; ++child) {
+            EXPECT_EQ(loaded[child], child >= turn) << "child view " << child;
+        }
+
+        // A landing that clears a row no longer scores: the row is full but for the cells the
+        // falling piece comes to rest on.
+        const auto board = game.Board();
+        const auto ghost = board->GetGhostPos();
+        FillRowsExcept(*board, 1, -1);
+        const auto& shape = board->CurrentPolyomino()->ReadonlyShape();
+        for (int i = 0; i < shape.GetLength(0); ++i) {
+            for (int j = 0; j < shape.GetLength(1); ++j) {
+                if (shape(i, j) != 0 && ghost.y - i == 0) {
+                    BoardTestAccess::SetCell(*board, ghost.x + j, 0, 0);
+                }
+            }
+        }
+        board->HardDrop();
+        ASSERT_EQ(board->TotalLinesCleared(), 1);
+        EXPECT_EQ(game.ViewModel()->Score()->Value(), 0);
+
+        view->previewView1 = preview1;
+        view->previewView2 = preview2;
+        view->boardView = boardView;
+        view->uiView = uiView;
     }
 }
 
