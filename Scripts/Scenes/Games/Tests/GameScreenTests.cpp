@@ -216,6 +216,26 @@ TEST_F(GameScreenTest, TheScoreDisplayMarksTheMomentTheScorePassesTheBestScore) 
     EXPECT_EQ(scoreText->color, recordGold);
 }
 
+// The game screen speaks the gate's language: every text but the numbers is Chinese, the hint
+// included (hidden or not).
+TEST_F(GameScreenTest, EveryWordOnTheGameScreenIsChinese) {
+    GameScreen game(data.Path());
+    std::vector<std::string> worded;
+    for (const auto& object : game.headless.host.Objects()) {
+        const auto text = object->GetComponent<Host::Ui::Text>();
+        if (!text) continue;
+        const std::string& words = text->GetText();
+        if (std::all_of(words.begin(), words.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        worded.push_back(object->Name());
+        EXPECT_TRUE(std::none_of(words.begin(), words.end(),
+                                 [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }))
+            << object->Name() << ": " << words;
+    }
+    EXPECT_EQ(worded,
+              (std::vector<std::string>{"ScoreLabel", "RecordLabel", "NextLabel", "HintText"}));
+}
+
 // Reaching a best score of 12 is no record yet; the change from 12 to 15 is one.
 TEST_F(GameScreenTest, TheScoreDisplayMarksTheChangeThatPassesABestScoreItEqualled) {
     Host::Settings::Open(data.Path());
