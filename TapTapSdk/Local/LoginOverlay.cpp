@@ -104,8 +104,9 @@ void LoginOverlay::Answer(bool confirmed) {
 }
 
 void LoginOverlay::OnDestroyed() {
-    answer_.TrySetException(std::make_exception_ptr(
-        Host::OperationCanceledError("The login window closed before the player answered.")));
+    // Not the player's cancel: the scene under the window went (another flow changed it).
+    answer_.TrySetException(std::make_exception_ptr(Host::InvalidOperationError(
+        "The login window closed with its scene before the player answered.")));
 }
 
 }  // namespace TapTapSdk

@@ -3,7 +3,8 @@
 // scene is showing: a dimmed screen, a panel with the account to log in as, and a confirm and a
 // cancel button. The player's choice ends the task of Show on the main thread, in the frame of the
 // click (always a later frame than the request); the overlay then removes itself. A dialog whose
-// object goes before an answer (the scene changed) ends its task canceled. Main thread only.
+// object goes before an answer (the scene changed) fails its task with InvalidOperationError: the
+// player cancelled nothing. Main thread only.
 
 #include "Host/Frame/Awaitables.h"
 #include "Host/Frame/Task.h"
