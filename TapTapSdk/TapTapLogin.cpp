@@ -1,7 +1,6 @@
 #include "TapTapSdk/TapTapLogin.h"
 
 #include "Host/Frame/TaskScope.h"
-
 #include "TapTapSdk/SdkState.h"
 #include "TapTapSdk/TapTapBackend.h"
 
@@ -32,7 +31,6 @@ Host::Task<std::shared_ptr<TapTapAccount>> TapTapLogin::GetCurrentTapAccount() {
 Host::Task<std::shared_ptr<TapTapAccount>> TapTapLogin::LoginWithScopes(
     std::vector<std::string> scopes) {
     TapTapSdk::detail::RequireInitialized("TapTapLogin::LoginWithScopes");
-    auto request =
-        InAppScope([&scopes] { return TapTapSdk::Backend().Login(std::move(scopes)); });
+    auto request = InAppScope([&scopes] { return TapTapSdk::Backend().Login(std::move(scopes)); });
     co_return co_await request;
 }
