@@ -50,8 +50,16 @@ TEST_F(LoginOverlayTest, ConfirmingLogsInKeepsTheAccountAndPassesToTheGame) {
     Host::Testing::ScreenshotCheck check(game->Screenshot(), "window");
     const auto confirm = CentreOf(LoginOverlay::kConfirmName);
     EXPECT_TRUE(check.Pixel(static_cast<int>(confirm.x) - 130, static_cast<int>(confirm.y),
-                            {0, 209, 199, 255}, 3))
+                            {0, 201, 191, 255}, 3))
         << "the confirm button is drawn over the dimmed scene";
+    const auto ring = RightOf(LoginOverlay::kConfirmName, 5);
+    EXPECT_TRUE(
+        check.Pixel(static_cast<int>(ring.x), static_cast<int>(ring.y), {255, 255, 255, 255}, 2))
+        << "the confirm button is selected";
+    const auto beside = RightOf(LoginOverlay::kCancelName, 5);
+    EXPECT_TRUE(
+        check.Pixel(static_cast<int>(beside.x), static_cast<int>(beside.y), {33, 36, 43, 255}, 3))
+        << "the panel, no ring, beside the cancel button";
     EXPECT_FALSE(fs::exists(AccountFile()));
 
     Click(LoginOverlay::kConfirmName);
@@ -100,8 +108,9 @@ TEST_F(LoginOverlayTest, AWindowThatGoesWithItsSceneFailsTheLoginWithoutACancel)
     game->Step(3);
     EXPECT_FALSE(HasOverlay());
     EXPECT_FALSE(log.Contains("用户取消登录"));
-    EXPECT_TRUE(log.Contains("登录失败，出现异常：InvalidOperationError: The login window closed "
-                             "with its scene before the player answered."));
+    EXPECT_TRUE(
+        log.Contains("登录失败，出现异常：InvalidOperationError: The login window closed "
+                     "with its scene before the player answered."));
     EXPECT_TRUE(log.Contains("登录失败，无法进入游戏"));
     EXPECT_FALSE(fs::exists(AccountFile()));
 }
