@@ -126,11 +126,13 @@ Host::Task<bool> LoginOverlay::Show(const TapTapAccount& account) {
     Label(host, panel, "授权游戏获取你的公开信息（昵称、头像）", 36, kSoft, {0, 80}, {800, 80});
     Label(host, panel, "以 " + account.name + " 的身份登录", 40, kWhite, {0, -10}, {800, 80});
 
-    LoginOverlay* self = overlay.Get();
-    auto cancel = AddButton(host, panel, kCancelName, "取消", kGrey, {-180, -190},
-                            [self] { self->Cancel(); });
-    auto confirm = AddButton(host, panel, kConfirmName, "确认登录", kCyan, {180, -190},
-                             [self] { self->Confirm(); });
+    const Ref<LoginOverlay> self = overlay;
+    auto cancel = AddButton(host, panel, kCancelName, "取消", kGrey, {-180, -190}, [self] {
+        if (self) self->Cancel();
+    });
+    auto confirm = AddButton(host, panel, kConfirmName, "确认登录", kCyan, {180, -190}, [self] {
+        if (self) self->Confirm();
+    });
     cancel->right = confirm;
     confirm->left = cancel;
 

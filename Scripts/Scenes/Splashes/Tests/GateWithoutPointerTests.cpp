@@ -118,7 +118,8 @@ TEST_P(GateWithoutPointerTest, LeadsFromConsentThroughTheLoginWindowToAPlayedGam
     ASSERT_TRUE(HasWindow());
     EXPECT_EQ(Selected(), LoginOverlay::kConfirmName);
     Press(c.down);
-    EXPECT_EQ(Selected(), LoginOverlay::kConfirmName) << "the scene behind the window is out of reach";
+    EXPECT_EQ(Selected(), LoginOverlay::kConfirmName)
+        << "the scene behind the window is out of reach";
     Press(c.left);
     EXPECT_EQ(Selected(), LoginOverlay::kCancelName);
     Press(c.submit);
@@ -144,12 +145,13 @@ TEST_P(GateWithoutPointerTest, LeadsFromConsentThroughTheLoginWindowToAPlayedGam
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, GateWithoutPointerTest,
-    ::testing::Values(
-        Controls{"Keyboard", "key enter", "key downArrow", "key upArrow", "key leftArrow",
-                 "key rightArrow", "0 key leftArrow\n0.1 key leftArrow\n0.2 key space\n"
-                                   "0.5 key space\n"},
-        Controls{"Gamepad", "button south", "button dpadDown", "button dpadUp", "button dpadLeft",
-                 "button dpadRight", "0 button west\n0.2 button south\n0.5 button south\n"}),
+    ::testing::Values(Controls{"Keyboard", "key enter", "key downArrow", "key upArrow",
+                               "key leftArrow", "key rightArrow",
+                               "0 key leftArrow\n0.1 key leftArrow\n0.2 key space\n"
+                               "0.5 key space\n"},
+                      Controls{"Gamepad", "button south", "button dpadDown", "button dpadUp",
+                               "button dpadLeft", "button dpadRight",
+                               "0 button west\n0.2 button south\n0.5 button south\n"}),
     [](const ::testing::TestParamInfo<Controls>& info) { return std::string(info.param.name); });
 
 }  // namespace
