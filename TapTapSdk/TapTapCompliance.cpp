@@ -1,6 +1,7 @@
 #include "TapTapSdk/TapTapCompliance.h"
 
 #include "Host/Frame/Awaitables.h"
+#include "Host/Frame/TaskScope.h"
 #include "Host/Log/HostLog.h"
 #include "TapTapSdk/SdkState.h"
 #include "TapTapSdk/TapTapBackend.h"
@@ -32,5 +33,8 @@ void TapTapCompliance::RegisterComplianceCallback(TapTapComplianceCallback callb
 
 void TapTapCompliance::Startup(std::string userId) {
     TapTapSdk::detail::RequireInitialized("TapTapCompliance::Startup");
+    // The check and its delivery belong to the application, not to the caller: a caller whose
+    // scene goes before the answer does not take the answer with it.
+    Host::TaskScope::Enter app(nullptr);
     Deliver(TapTapSdk::Backend().CheckCompliance(std::move(userId))).Forget();
 }

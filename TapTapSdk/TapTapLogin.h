@@ -1,5 +1,7 @@
 #pragma once
-// TapTapLogin: the login service of the TapTap SDK stand-in.
+// TapTapLogin: the login service of the TapTap SDK stand-in. Each request runs in the
+// application's scope, so it finishes (a confirmed login is kept) also when its caller stops
+// waiting; only the caller's own task ends then.
 
 #include <memory>
 #include <string>

@@ -133,6 +133,11 @@ void Selectable::OnActivate() {
     RefreshState();
 }
 
+void Selectable::OnSceneStart() {
+    RefreshState();
+    if (selectOnStart && IsActive() && IsInteractable()) Select();
+}
+
 void Selectable::OnDeactivate() {
     auto& all = Selectables();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
@@ -140,6 +145,7 @@ void Selectable::OnDeactivate() {
     if (IsSelected()) {
         if (auto* events = EventSystem::Current()) events->SetSelected(nullptr);
     }
+    RefreshState();
 }
 
 void Selectable::OnAnimationApplied() {
@@ -147,6 +153,9 @@ void Selectable::OnAnimationApplied() {
 }
 
 void Selectable::DoStateTransition(SelectionState state) {
+    if (Graphic* mark = selectionMark.Get()) {
+        mark->SetCanvasAlpha(state != SelectionState::Disabled && IsSelected() ? 1.0f : 0.0f);
+    }
     Graphic* graphic = targetGraphic.Get();
     if (!graphic) return;
     Color tint = colors.normalColor;
@@ -188,10 +197,14 @@ void RegisterSelectableTypes() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<Selectable>("Host.Selectable")
         .Field("interactable", &Selectable::interactable)
-        .Field("targetGraphic", &Selectable::targetGraphic);
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("selectOnStart", &Selectable::selectOnStart)
+        .Field("selectionMark", &Selectable::selectionMark);
     registry.Register<Button>("Host.Button")
         .Field("interactable", &Button::interactable)
         .Field("targetGraphic", &Button::targetGraphic)
+        .Field("selectOnStart", &Button::selectOnStart)
+        .Field("selectionMark", &Button::selectionMark)
         .Field("onClick", &Button::onClick)
         .Method("Press", &Button::Press);
 }

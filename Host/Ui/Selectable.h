@@ -8,11 +8,16 @@
 // interactable selectable in that direction (by the centres of their rectangles: the one that
 // maximises cos(angle) / distance, in front of the current one). Its visual state (normal,
 // highlighted, pressed, selected, disabled) tints the red, green and blue of its target
-// graphic's canvas colour by the `colors` of that state, at once.
+// graphic's canvas colour by the `colors` of that state, at once; its selection mark, when it has
+// one, shows only while it is selected (the mark's canvas alpha 1, else 0).
+//
+// A keyboard or a gamepad needs a selected control to start from: a screen's first control sets
+// selectOnStart, and is selected when its scene starts (before its first frame).
 //
 // Hooks for derived controls: OnActivate (enters the list of selectables and shows the state),
-// OnDeactivate (leaves it), OnAnimationApplied (shows the state again, after an animation wrote
-// the control's properties); a control that overrides one calls the base's.
+// OnSceneStart (shows the state, then selects the control when selectOnStart), OnDeactivate
+// (leaves the list, gives up the selection), OnAnimationApplied (shows the state again, after an
+// animation wrote the control's properties); a control that overrides one calls the base's.
 
 #include <vector>
 
@@ -44,6 +49,10 @@ public:
     bool interactable = true;
     Ref<Graphic> targetGraphic;
     ColorBlock colors;
+    // Selected when its scene starts, if it is active and interactable then.
+    bool selectOnStart = false;
+    // A graphic shown only while this control is selected (a ring around it, for instance).
+    Ref<Graphic> selectionMark;
 
     bool IsActive() const { return IsActiveAndEnabled(); }
     virtual bool IsInteractable() const { return interactable; }
@@ -65,6 +74,7 @@ public:
     void OnMove(MoveDirection direction) override;
 
     void OnActivate() override;
+    void OnSceneStart() override;
     void OnDeactivate() override;
     void OnAnimationApplied() override;
     ~Selectable() override;

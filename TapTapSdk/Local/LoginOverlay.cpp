@@ -51,17 +51,51 @@ void Label(Host::SceneHost& host, const Ref<SceneObject>& parent, std::string te
     label->raycastTarget = false;
 }
 
+// A button of the window. The keyboard and the gamepad move only between the window's own buttons
+// (left and right), never to the scene behind it.
+class WindowButton : public Host::Ui::Button {
+public:
+    Ref<Host::Ui::Selectable> left;
+    Ref<Host::Ui::Selectable> right;
+
+    void OnMove(Host::Ui::MoveDirection direction) override {
+        const Ref<Host::Ui::Selectable>& next = direction == Host::Ui::MoveDirection::Left ? left
+                                                : direction == Host::Ui::MoveDirection::Right
+                                                    ? right
+                                                    : Ref<Host::Ui::Selectable>();
+        if (next && next->IsActive() && next->IsInteractable()) next->Select();
+    }
+};
+
 template <class Action>
-void AddButton(Host::SceneHost& host, const Ref<SceneObject>& parent, std::string name,
-               std::string text, Host::Color color, Vector2 position, Action action) {
-    auto object =
-        Child(host, parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, position, {300, 120});
+Ref<WindowButton> AddButton(Host::SceneHost& host, const Ref<SceneObject>& parent, std::string name,
+                            std::string text, Host::Color color, Vector2 position, Action action) {
+    constexpr Vector2 kSize{300, 120};
+    // The ring that shows the selected button, behind it.
+    auto ring = Child(host, parent, name + "Ring", {0.5f, 0.5f}, {0.5f, 0.5f}, position,
+                      {kSize.x + 20, kSize.y + 20});
+    auto mark = ring->AddComponent<Host::Ui::Image>();
+    mark->color = kWhite;
+    mark->raycastTarget = false;
+    mark->SetCanvasAlpha(0);
+
+    auto object = Child(host, parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, position, kSize);
     auto image = object->AddComponent<Host::Ui::Image>();
     image->color = color;
-    auto button = object->AddComponent<Host::Ui::Button>();
+    auto button = object->AddComponent<WindowButton>();
     button->targetGraphic = image;
+    button->selectionMark = mark;
     button->AddListener(Host::Delegate<void()>(std::move(action)));
-    Label(host, object, std::move(text), 44, kWhite, {0, 0}, {300, 120});
+    Label(host, object, std::move(text), 44, kWhite, {0, 0}, kSize);
+    return button;
+}
+
+// Whether `object` is `root` or lies under it.
+bool IsUnder(const Ref<SceneObject>& object, const Ref<SceneObject>& root) {
+    for (Ref<SceneObject> o = object; o; o = o->Parent()) {
+        if (o == root) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -69,6 +103,7 @@ void AddButton(Host::SceneHost& host, const Ref<SceneObject>& parent, std::strin
 Host::Task<bool> LoginOverlay::Show(const TapTapAccount& account) {
     auto& host = Host::SceneHost::Require();
     Host::ComponentRegistry::Instance().Register<LoginOverlay>("TapTapSdk.LoginOverlay");
+    Host::ComponentRegistry::Instance().Register<WindowButton>("TapTapSdk.LoginWindowButton");
 
     auto root = host.CreateObject(kObjectName);
     auto canvas = root->AddComponent<Host::Ui::Canvas>();
@@ -91,10 +126,20 @@ Host::Task<bool> LoginOverlay::Show(const TapTapAccount& account) {
     Label(host, panel, "授权游戏获取你的公开信息（昵称、头像）", 36, kSoft, {0, 80}, {800, 80});
     Label(host, panel, "以 " + account.name + " 的身份登录", 40, kWhite, {0, -10}, {800, 80});
 
-    LoginOverlay* self = overlay.Get();
-    AddButton(host, panel, kCancelName, "取消", kGrey, {-180, -190}, [self] { self->Cancel(); });
-    AddButton(host, panel, kConfirmName, "确认登录", kCyan, {180, -190},
-              [self] { self->Confirm(); });
+    const Ref<LoginOverlay> self = overlay;
+    auto cancel = AddButton(host, panel, kCancelName, "取消", kGrey, {-180, -190}, [self] {
+        if (self) self->Cancel();
+    });
+    auto confirm = AddButton(host, panel, kConfirmName, "确认登录", kCyan, {180, -190}, [self] {
+        if (self) self->Confirm();
+    });
+    cancel->right = confirm;
+    confirm->left = cancel;
+
+    // Submit confirms at once; the selection of the scene comes back when the window goes.
+    if (auto* events = Host::Ui::EventSystem::Current())
+        overlay->before_ = events->CurrentSelected();
+    confirm->Select();
     return overlay->answer_.GetTask();
 }
 
@@ -104,8 +149,24 @@ void LoginOverlay::Answer(bool confirmed) {
 }
 
 void LoginOverlay::OnDestroyed() {
-    answer_.TrySetException(std::make_exception_ptr(
-        Host::OperationCanceledError("The login window closed before the player answered.")));
+    // Not the player's cancel: the scene under the window went (another flow changed it).
+    answer_.TrySetException(std::make_exception_ptr(Host::InvalidOperationError(
+        "The login window closed with its scene before the player answered.")));
+    RestoreSelection();
+}
+
+void LoginOverlay::RestoreSelection() {
+    auto* events = Host::Ui::EventSystem::Current();
+    if (!events) return;
+    // Only while the selection is the window's, or went with it.
+    const Ref<SceneObject> current = events->CurrentSelected();
+    if (current && !IsUnder(current, GameObject())) return;
+    auto before = before_ ? before_->GetComponent<Host::Ui::Selectable>() : nullptr;
+    if (before && before->IsActive() && before->IsInteractable()) {
+        before->Select();
+    } else {
+        events->SetSelected(nullptr);
+    }
 }
 
 }  // namespace TapTapSdk

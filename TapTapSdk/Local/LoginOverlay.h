@@ -3,11 +3,18 @@
 // scene is showing: a dimmed screen, a panel with the account to log in as, and a confirm and a
 // cancel button. The player's choice ends the task of Show on the main thread, in the frame of the
 // click (always a later frame than the request); the overlay then removes itself. A dialog whose
-// object goes before an answer (the scene changed) ends its task canceled. Main thread only.
+// object goes before an answer (the scene changed) fails its task with InvalidOperationError: the
+// player cancelled nothing.
+//
+// Without a pointer: the window opens with its confirm button selected (a ring shows the selected
+// button), Navigate moves between its two buttons only, Submit presses the selected one; when the
+// window goes, the control selected before it is selected again. Main thread only.
 
 #include "Host/Frame/Awaitables.h"
 #include "Host/Frame/Task.h"
 #include "Host/Scene/Component.h"
+#include "Host/Scene/Ref.h"
+#include "Host/Scene/SceneObject.h"
 #include "TapTapSdk/TapTapAccount.h"
 
 namespace TapTapSdk {
@@ -31,8 +38,11 @@ public:
 
 private:
     void Answer(bool confirmed);
+    void RestoreSelection();
 
     Host::TaskCompletionSource<bool> answer_;
+    // The object selected when the window opened.
+    Host::Ref<Host::SceneObject> before_;
 };
 
 }  // namespace TapTapSdk

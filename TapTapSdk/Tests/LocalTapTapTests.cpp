@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "Host/Core/Errors.h"
+#include "Host/Frame/TaskScope.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/TempFolder.h"
 #include "Host/Testing/VirtualLoop.h"
@@ -195,6 +196,26 @@ TEST_F(LocalTapTapTest, WithoutAFolderTheAccountStaysInMemory) {
     ASSERT_NE(account, nullptr);
     EXPECT_EQ(account->unionId, "local-player");
     EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// The platform's login finishes whether or not its caller still waits: an account that the player
+// confirmed is kept, also when the scene that asked has gone meanwhile.
+TEST_F(LocalTapTapTest, ALoginWhoseCallerWentIsStillKept) {
+    Start(folder);
+    WriteFile(LocalTapTap::kSettingsFile, R"({"login": "success"})");
+    auto caller = std::make_shared<Host::TaskScope>();
+    Host::Task<std::shared_ptr<TapTapAccount>> login;
+    {
+        Host::TaskScope::Enter enter(caller.get());
+        login = TapTapLogin::Instance().LoginWithScopes({"basic_info"});
+    }
+    caller->End();
+    EXPECT_TRUE(login.IsCanceled()) << "the caller no longer waits";
+    loop.Steps(3);
+    EXPECT_TRUE(fs::exists(fs::path(folder) / LocalTapTap::kAccountFile));
+    auto account = CurrentAccount();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->unionId, "local-player");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Host/Core/Errors.h"
+#include "Host/Frame/TaskScope.h"
 #include "Host/Testing/LogCapture.h"
 #include "Host/Testing/VirtualLoop.h"
 #include "TapTapSdk/TapTapCompliance.h"
@@ -120,6 +121,32 @@ TEST_F(TapTapSdkTest, AFailedCheckAnswersRequestFailedAndAnEmptyCallbackDropsAns
     sdk.compliance.Answer({500, "passed"});
     loop.Steps(2);
     EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(log.Count(Host::LogType::Exception), 0u);
+}
+
+// The caller of Startup (a scene's controller) may go before the answer comes: the answer still
+// reaches the callback as the service gave it.
+TEST_F(TapTapSdkTest, AnAnswerOutlivesTheScopeThatStartedTheCheck) {
+    StartSdk();
+    std::vector<Answer> answers;
+    TapTapCompliance::RegisterComplianceCallback(Recorder(answers));
+    for (const bool answeredFirst : {false, true}) {
+        SCOPED_TRACE(answeredFirst ? "answered before the caller went" : "answered after");
+        answers.clear();
+        auto caller = std::make_shared<Host::TaskScope>();
+        {
+            Host::TaskScope::Enter enter(caller.get());
+            TapTapCompliance::Startup("u-5");
+        }
+        if (answeredFirst) sdk.compliance.Answer({1050, "no time left"});
+        caller->End();
+        loop.Step();
+        if (!answeredFirst) sdk.compliance.Answer({1050, "no time left"});
+        loop.Steps(2);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].code, 1050);
+        EXPECT_EQ(answers[0].message, "no time left");
+    }
     EXPECT_EQ(log.Count(Host::LogType::Exception), 0u);
 }
 

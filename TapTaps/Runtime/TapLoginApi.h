@@ -2,7 +2,9 @@
 // TapLoginApi: the TapTap account of the player, as tasks with simple results.
 //
 // Every task resumes on the main thread. IsLogged writes through Log (with its prefix); Login
-// writes its lines to the host log directly.
+// writes its lines to the host log directly. "Never fails" below: a task that the host cancels
+// because its owner went ends canceled, with no line (it is neither the player's cancel nor a
+// failure of the platform).
 
 #include <memory>
 

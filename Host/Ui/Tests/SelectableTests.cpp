@@ -117,4 +117,38 @@ TEST_F(SelectableTest, SubmitPressesTheSelectedAndArrowsMoveTheSelection) {
     EXPECT_EQ(centre->FindSelectable(MoveDirection::Right), farRight.Get());
 }
 
+TEST_F(SelectableTest, TheFirstControlIsSelectedAtStartAndOnlyTheSelectedOneShowsItsMark) {
+    auto first = AddButton("First", 300, 400);
+    auto second = AddButton("Second", 300, 200);
+    auto unusable = AddButton("Unusable", 100, 100);
+    second->selectOnStart = true;
+    unusable->selectOnStart = true;
+    unusable->interactable = false;
+    std::vector<Ref<Image>> marks;
+    for (const auto& button : {first, second, unusable}) {
+        auto ring = fixture.host.CreateObject("Ring");
+        ring->SetParent(canvas);
+        ring->AddComponent<RectTransform>();
+        marks.push_back(ring->AddComponent<Image>());
+        button->selectionMark = marks.back();
+    }
+    const auto shown = [&] {
+        std::vector<float> alphas;
+        for (const auto& mark : marks) alphas.push_back(mark->CanvasAlpha());
+        return alphas;
+    };
+    EXPECT_FALSE(events.CurrentSelected()) << "nothing before the scene starts";
+    fixture.loop.Step();
+    EXPECT_TRUE(second->IsSelected()) << "an unusable control does not take the selection";
+    EXPECT_EQ(shown(), (std::vector<float>{0, 1, 0}));
+
+    events.QueueMove(MoveDirection::Up);
+    fixture.loop.Step();
+    EXPECT_TRUE(first->IsSelected());
+    EXPECT_EQ(shown(), (std::vector<float>{1, 0, 0}));
+    first->GameObject()->SetActive(false);
+    EXPECT_FALSE(events.CurrentSelected());
+    EXPECT_EQ(shown(), (std::vector<float>{0, 0, 0}));
+}
+
 }  // namespace

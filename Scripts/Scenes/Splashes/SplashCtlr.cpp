@@ -1,6 +1,7 @@
 #include "Scripts/Scenes/Splashes/SplashCtlr.h"
 
 #include "Host/Core/Errors.h"
+#include "Host/Frame/TaskScope.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneHost.h"
@@ -15,6 +16,9 @@ using Brenn::TapTaps::TapComplianceApi;
 using Brenn::TapTaps::TapLoginApi;
 
 void SplashCtlr::OnSceneStart() {
+    // The flow belongs to the application, not to this controller: once started it runs to its
+    // end whatever happens to the scene.
+    Host::TaskScope::Enter app(nullptr);
     Flow().Forget();
 }
 

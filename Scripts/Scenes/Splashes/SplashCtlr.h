@@ -23,8 +23,9 @@ public:
 
 private:
     // The login check, then the compliance check of the account; a missing account ends it with
-    // an error and the player stays on the splash scene.
-    Host::Task<> Flow();
+    // an error and the player stays on the splash scene. It runs in the application's scope and
+    // uses nothing of the controller, so it may outlive the splash scene.
+    static Host::Task<> Flow();
 };
 
 // Registers Scenes.Splashes.SplashCtlr.

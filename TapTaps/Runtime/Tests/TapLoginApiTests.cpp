@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Host/Core/Errors.h"
+#include "Host/Frame/TaskScope.h"
 #include "TapTaps/Runtime/TapLoginApi.h"
 #include "TapTaps/Runtime/Tests/TapTestFixture.h"
 
@@ -127,6 +128,38 @@ TEST_F(TapLoginApiTest, ALoginAnsweredOnAnotherThreadEndsOnTheMainThreadAtTheNex
     ASSERT_TRUE(login.IsCompletedSuccessfully());
     EXPECT_TRUE(login.Result());
     EXPECT_EQ(endedOn, std::this_thread::get_id());
+}
+
+// A task whose owner goes (its scope ends) is cancelled by the host: that is nobody's choice, so
+// neither wrapper reports it as the player's cancel or as a failure of the platform.
+TEST_F(TapLoginApiTest, AWrapperWhoseOwnerGoesEndsCanceledWithoutALine) {
+    struct Case {
+        const char* name;
+        std::function<Host::Task<bool>()> start;
+    };
+    const Case cases[] = {
+        {"login", [] { return TapLoginApi::Login(); }},
+        {"login check", [] { return TapLoginApi::IsLogged(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        auto owner = std::make_shared<Host::TaskScope>();
+        Host::Task<bool> task;
+        {
+            Host::TaskScope::Enter enter(owner.get());
+            task = c.start();
+        }
+        loop.Step();
+        owner->End();
+        EXPECT_TRUE(task.IsCanceled());
+        EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().text;
+    }
+    // The platform's requests run on; their answers go to nobody.
+    sdk.login.Answer(Account("u-8", "Di"));
+    sdk.account.Answer(nullptr);
+    loop.Step();
+    EXPECT_TRUE(log.Entries().empty());
 }
 
 }  // namespace

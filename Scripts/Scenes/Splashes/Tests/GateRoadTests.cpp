@@ -144,4 +144,68 @@ TEST_F(GateRoadTest, TheSplashFlowEndsWithAnErrorWhenTheAccountGoesMissing) {
     EXPECT_TRUE(sdk.complianceUserIds.empty());
 }
 
+// Two quick presses start two flows. The first one's check loads the game while the second login
+// still waits: the second flow goes on in the game scene, with its own login, account and check.
+TEST_F(GateRoadTest, TwoQuickPressesRunTwoWholeFlowsAcrossTheSceneChange) {
+    TapTapSdk::Testing::ScriptedTapTap sdk;
+    sdk.account.Answer(nullptr);
+    AcceptConsent();
+    ASSERT_TRUE(StepUntilScene("Login"));
+    log.Clear();
+
+    sdk.login.Answer(ann);
+    sdk.account.Answer(ann);
+    Click("LoginButton");  // logs in at once; its check waits
+    Click("LoginButton");  // its login waits
+    ASSERT_EQ(sdk.login.Waiting(), 1u);
+    ASSERT_EQ(sdk.complianceUserIds, std::vector<std::string>{"u-ann"});
+    sdk.compliance.Answer({500, "ok"});
+    ASSERT_TRUE(StepUntilScene("Game"));
+
+    auto bob = std::make_shared<TapTapAccount>(TapTapAccount{"u-bob", "Bob"});
+    sdk.login.Answer(bob);
+    sdk.account.Answer(bob);
+    game->Step(3);
+    EXPECT_EQ(sdk.complianceUserIds, (std::vector<std::string>{"u-ann", "u-bob"}));
+    sdk.compliance.Answer({1050, "no time"});
+    game->Step(3);
+    EXPECT_EQ(game->host.ActiveSceneName(), "Game");
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                               "登录成功，当前用户 ID：u-ann",
+                               "登录成功，开始合规认证",
+                               "合规认证回调: code=500, message=ok",
+                               "合规认证成功，可以正常游戏",
+                               "登录成功，当前用户 ID：u-bob",
+                               "登录成功，开始合规认证",
+                               "合规认证回调: code=1050, message=no time",
+                               "用户无可玩时长",
+                           }));
+}
+
+// The splash scene goes while its flow waits, for the account or for the check's answer: the
+// flow runs on, and the registered callback gets the answer the service gave.
+TEST_F(GateRoadTest, ACheckAnsweredAfterItsSceneHasGoneDeliversTheRealAnswer) {
+    for (const bool checkStarted : {true, false}) {
+        SCOPED_TRACE(checkStarted ? "the check waits" : "the account fetch waits");
+        TapTapSdk::Testing::ScriptedTapTap sdk;
+        sdk.account.Answer(ann);
+        if (checkStarted) sdk.account.Answer(ann);
+        AcceptConsent();
+        game->Step(3);
+        ASSERT_EQ(sdk.compliance.Waiting() + sdk.account.Waiting(), 1u);
+        log.Clear();
+        game->host.LoadScene("Login");
+        ASSERT_TRUE(StepUntilScene("Login"));
+        if (!checkStarted) sdk.account.Answer(ann);
+        game->Step();
+        sdk.compliance.Answer({1030, "not now"});
+        game->Step(3);
+        EXPECT_EQ(sdk.complianceUserIds, std::vector<std::string>{"u-ann"});
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{"合规认证回调: code=1030, message=not now",
+                                                         "当前时间无法进行游戏"}));
+        EXPECT_EQ(game->host.ActiveSceneName(), "Login");
+        game.reset();
+    }
+}
+
 }  // namespace

@@ -61,6 +61,16 @@ protected:
         const Host::Ui::UiRect r = rect->Rect();
         return rect->OwningCanvas()->ToScreen({r.x + r.width / 2, r.y + r.height / 2});
     }
+    // The screen point `outside` pixels beyond the middle of the right edge of `name`.
+    Host::Vector2 RightOf(const std::string& name, float outside) {
+        auto object = Find(name);
+        auto rect = object ? object->GetComponent<Host::Ui::RectTransform>() : nullptr;
+        if (!rect) return {-1, -1};
+        const Host::Ui::UiRect r = rect->Rect();
+        const Host::Vector2 edge =
+            rect->OwningCanvas()->ToScreen({r.x + r.width, r.y + r.height / 2});
+        return {edge.x + outside, edge.y};
+    }
     // A mouse click at `screen`, then a frame for the click's consequences.
     void ClickAt(Host::Vector2 screen) {
         game->backend.InjectMouseMotion(screen);

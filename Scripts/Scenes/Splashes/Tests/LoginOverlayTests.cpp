@@ -1,5 +1,6 @@
 // The local stand-in's login window on the login scene: confirm logs in and keeps the account,
-// cancel keeps nobody and stays; a damaged account file is set aside at the splash.
+// cancel keeps nobody and stays; a window that goes with its scene is no cancel; a damaged account
+// file is set aside at the splash.
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,16 @@ TEST_F(LoginOverlayTest, ConfirmingLogsInKeepsTheAccountAndPassesToTheGame) {
     Host::Testing::ScreenshotCheck check(game->Screenshot(), "window");
     const auto confirm = CentreOf(LoginOverlay::kConfirmName);
     EXPECT_TRUE(check.Pixel(static_cast<int>(confirm.x) - 130, static_cast<int>(confirm.y),
-                            {0, 209, 199, 255}, 3))
+                            {0, 201, 191, 255}, 3))
         << "the confirm button is drawn over the dimmed scene";
+    const auto ring = RightOf(LoginOverlay::kConfirmName, 5);
+    EXPECT_TRUE(
+        check.Pixel(static_cast<int>(ring.x), static_cast<int>(ring.y), {255, 255, 255, 255}, 2))
+        << "the confirm button is selected";
+    const auto beside = RightOf(LoginOverlay::kCancelName, 5);
+    EXPECT_TRUE(
+        check.Pixel(static_cast<int>(beside.x), static_cast<int>(beside.y), {33, 36, 43, 255}, 3))
+        << "the panel, no ring, beside the cancel button";
     EXPECT_FALSE(fs::exists(AccountFile()));
 
     Click(LoginOverlay::kConfirmName);
@@ -87,6 +96,23 @@ TEST_F(LoginOverlayTest, CancellingKeepsNobodyAndStaysOnTheLoginScene) {
     ClickAt(CentreOf("LoginButton"));
     game->Step(3);
     EXPECT_TRUE(HasOverlay()) << "still waiting for the player";
+}
+
+// The window goes with its scene (another flow changed the scene): the login fails with the
+// reason, and nobody says the player cancelled.
+TEST_F(LoginOverlayTest, AWindowThatGoesWithItsSceneFailsTheLoginWithoutACancel) {
+    OpenLoginWindow();
+    log.Clear();
+    game->host.LoadScene("Privacy");
+    ASSERT_TRUE(StepUntilScene("Privacy"));
+    game->Step(3);
+    EXPECT_FALSE(HasOverlay());
+    EXPECT_FALSE(log.Contains("用户取消登录"));
+    EXPECT_TRUE(
+        log.Contains("登录失败，出现异常：InvalidOperationError: The login window closed "
+                     "with its scene before the player answered."));
+    EXPECT_TRUE(log.Contains("登录失败，无法进入游戏"));
+    EXPECT_FALSE(fs::exists(AccountFile()));
 }
 
 TEST_F(LoginOverlayTest, ADamagedAccountFileIsSetAsideAndThePlayerLogsInAgain) {

@@ -192,14 +192,16 @@ TEST_F(PrivacyTest, ADamagedSettingsFileIsSetAsideAndTheGateGoesOnWithDefaults) 
 TEST_F(PrivacyTest, TheGatesScreensAtPortraitPhoneSize) {
     struct Screen {
         const char* scene;
-        const char* button;  // the main button, whose colour is checked
+        const char* button;  // the main button, selected at start, whose colour is checked
         Host::Image::Pixel color;
+        const char* other;  // another button, not selected
     };
     const Screen screens[] = {
-        {"Privacy", "Accept", {33, 179, 115, 255}},
-        {"Splash", nullptr, {}},
-        {"Login", "LoginButton", {0, 189, 181, 255}},
+        {"Privacy", "Accept", {32, 171, 110, 255}, "Reject"},
+        {"Splash", nullptr, {}, nullptr},
+        {"Login", "LoginButton", {0, 181, 174, 255}, nullptr},
     };
+    constexpr Host::Image::Pixel kRing{255, 237, 140, 255};
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.scene);
         game.reset();
@@ -214,6 +216,15 @@ TEST_F(PrivacyTest, TheGatesScreensAtPortraitPhoneSize) {
             const auto centre = CentreOf(screen.button);
             EXPECT_TRUE(check.Pixel(static_cast<int>(centre.x) - 300, static_cast<int>(centre.y),
                                     screen.color, 3));
+            const auto ring = RightOf(screen.button, 5);
+            EXPECT_TRUE(check.Pixel(static_cast<int>(ring.x), static_cast<int>(ring.y), kRing, 3))
+                << "the ring around the selected button";
+        }
+        if (screen.other) {
+            const auto beside = RightOf(screen.other, 5);
+            EXPECT_TRUE(check.Pixel(static_cast<int>(beside.x), static_cast<int>(beside.y),
+                                    {18, 20, 33, 255}, 2))
+                << "no ring around a button that is not selected";
         }
         // The title's yellow lies in the top third on every screen.
         int yellow = 0;

@@ -1,5 +1,6 @@
 #include "TapTaps/Runtime/Scenes/Logins/LoginCtlr.h"
 
+#include "Host/Frame/TaskScope.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Scene/ComponentRegistry.h"
 #include "Host/Scene/SceneHost.h"
@@ -9,11 +10,11 @@
 
 namespace Brenn::TapTaps::Scenes::Logins {
 
-void LoginCtlr::OnLoginClick() {
-    Login().Forget();
-}
+namespace {
 
-Host::Task<> LoginCtlr::Login() {
+// One login flow. It uses nothing of the controller, so it may run on after the login scene has
+// gone (the first of two flows loaded the game while this one waited).
+Host::Task<> LoginFlow() {
     const bool ok = co_await TapLoginApi::Login();
     if (!ok) {
         Host::HostLog::Error("登录失败，无法进入游戏");
@@ -26,6 +27,19 @@ Host::Task<> LoginCtlr::Login() {
         co_return;
     }
     TapComplianceApi::Authenticate(account, &LoginCtlr::OnComplianceCallback);
+}
+
+}  // namespace
+
+void LoginCtlr::OnLoginClick() {
+    Login().Forget();
+}
+
+Host::Task<> LoginCtlr::Login() {
+    // The flow belongs to the application, not to this controller: once started it runs to its
+    // end whatever happens to the scene.
+    Host::TaskScope::Enter app(nullptr);
+    return LoginFlow();
 }
 
 void LoginCtlr::OnComplianceCallback(int code, const std::string& message) {
