@@ -46,7 +46,8 @@ TEST_P(NarrowScreenTest, TheScoreAndLabelsKeepTheirSizeJustAboveTheBoardFromTheF
     const Vector2Int size = GetParam();
     program.host.LoadSceneNow("Game");
     program.Step();  // the first frame
-    const float unit = static_cast<float>(size.x) / 1080;  // design pixels to screen pixels
+    // Design pixels to screen pixels.
+    const float unit = static_cast<float>(size.x) / 1080;
 
     const auto scaler = Host::FindFirstActive<Host::Ui::CanvasScaler>();
     ASSERT_TRUE(scaler);

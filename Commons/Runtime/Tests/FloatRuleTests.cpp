@@ -177,7 +177,8 @@ TEST(FloatRules, AnchorsOfThreeGenerationsGiveTheStepByStepBits) {
             const char* name;
             const FlexTransformLegacy& anchor;
             const Result& model;
-        } generations[] = {{"root", *root, ra}, {"child", *child, rb}, {"grandchild", *grandchild, rc}};
+        } generations[] = {
+            {"root", *root, ra}, {"child", *child, rb}, {"grandchild", *grandchild, rc}};
         for (const auto& g : generations) {
             const bool same = SameBits(g.anchor.SizeFinal(), g.model.sizeFinal) &&
                               SameBits(g.anchor.PositionFinal(), g.model.positionFinal) &&
@@ -237,8 +238,8 @@ TEST(FloatRules, TheCameraSizeAndTheVisibleSizeGiveTheStepByStepBits) {
                 ADD_FAILURE() << w << "x" << h << " range (" << range.x << ", " << range.y
                               << "): size " << camera->OrthographicSize() << " visible ("
                               << fitter->ViewportSize().x << ", " << fitter->ViewportSize().y
-                              << "); step by step: size " << s << " visible (" << visible.x
-                              << ", " << visible.y << ")";
+                              << "); step by step: size " << s << " visible (" << visible.x << ", "
+                              << visible.y << ")";
             }
         }
     }
