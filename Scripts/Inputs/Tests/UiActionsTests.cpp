@@ -48,9 +48,15 @@ private:
     }
 };
 
-const char* const kUiActions[] = {"Navigate",     "Submit",      "Cancel",
-                                  "Point",        "Click",       "RightClick",
-                                  "MiddleClick",  "ScrollWheel", "TrackedDevicePosition",
+const char* const kUiActions[] = {"Navigate",
+                                  "Submit",
+                                  "Cancel",
+                                  "Point",
+                                  "Click",
+                                  "RightClick",
+                                  "MiddleClick",
+                                  "ScrollWheel",
+                                  "TrackedDevicePosition",
                                   "TrackedDeviceOrientation"};
 
 TEST(UiActions, TheMapHoldsTheDesignedActionsAndBindings) {
@@ -163,9 +169,8 @@ TEST(UiActions, WNavigatesUpAndTheSetSwitchesBothMaps) {
     UiLog log;
     set.UI().AddCallbacks(&log);
     Host::Vector2 navigated{9, 9};
-    set.UI().Navigate().performed += [&](const CallbackContext& c) {
-        navigated = c.ReadValue<Host::Vector2>();
-    };
+    set.UI().Navigate().performed +=
+        [&](const CallbackContext& c) { navigated = c.ReadValue<Host::Vector2>(); };
 
     set.Enable();
     EXPECT_TRUE(set.Player().enabled());
@@ -210,8 +215,8 @@ TEST(UiActions, AReceiverGetsEveryPhaseOfAllTenActionsUntilItIsRemoved) {
     auto raiseAll = [&] {
         for (const char* name : kUiActions) {
             auto* action = ui.Get().FindAction(name);
-            for (auto phase :
-                 {InputActionPhase::Started, InputActionPhase::Performed, InputActionPhase::Canceled}) {
+            for (auto phase : {InputActionPhase::Started, InputActionPhase::Performed,
+                               InputActionPhase::Canceled}) {
                 CallbackContext c;
                 c.action = action;
                 c.phase = phase;
