@@ -1,6 +1,10 @@
 #include "Host/Graphics/Camera.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "Host/Scene/ComponentRegistry.h"
@@ -71,10 +75,21 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return {pixel.x, pixel.y, world.z - Object().Position().z};
 }
 
+namespace {
+
+// Every screen point maps through 1 / size: zero, a negative size or one that is not finite
+// would turn pointer and finger positions into infinities and NaN.
+std::string CheckOrthographicSize(const float& size) {
+    if (std::isfinite(size) && size > 0) return {};
+    return fmt::format("the orthographic size must be a positive finite number, got {0}", size);
+}
+
+}  // namespace
+
 void RegisterCameraType() {
     ComponentRegistry::Instance()
         .Register<Camera>("Host.Camera")
-        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("orthographicSize", &Camera::orthographicSize, &CheckOrthographicSize)
         .Field("orthographic", &Camera::orthographic)
         .Field("depth", &Camera::depth)
         .Field("backgroundColor", &Camera::backgroundColor);

@@ -54,7 +54,7 @@ struct CameraView {
 
 class Camera : public Component {
 public:
-    // Scene fields.
+    // Scene fields. Scene data gives a positive finite orthographic size, or the load fails.
     float orthographicSize = 5;
     bool orthographic = true;
     float depth = 0;

@@ -1,13 +1,22 @@
 #pragma once
 // Plain value types of the engine: integer and float vectors, integer rectangle, box, colour.
-// Each has public components and equality; integer vectors add component-wise.
+// Each has public components and equality; integer vectors add component-wise, saturating at the
+// 32-bit range (a sum beyond it is the nearest end of the range, never a wrapped value).
 
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace Host {
+
+// `v` clamped to the 32-bit signed range.
+constexpr std::int32_t ClampToInt32(std::int64_t v) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(v < lo ? lo : (v > hi ? hi : v));
+}
 
 struct Vector2Int {
     std::int32_t x = 0;
@@ -15,14 +24,16 @@ struct Vector2Int {
 
     friend constexpr bool operator==(Vector2Int, Vector2Int) = default;
     friend constexpr Vector2Int operator+(Vector2Int a, Vector2Int b) {
-        return {a.x + b.x, a.y + b.y};
+        return {ClampToInt32(std::int64_t{a.x} + b.x), ClampToInt32(std::int64_t{a.y} + b.y)};
     }
     friend constexpr Vector2Int operator-(Vector2Int a, Vector2Int b) {
-        return {a.x - b.x, a.y - b.y};
+        return {ClampToInt32(std::int64_t{a.x} - b.x), ClampToInt32(std::int64_t{a.y} - b.y)};
     }
-    friend constexpr Vector2Int operator-(Vector2Int a) { return {-a.x, -a.y}; }
+    friend constexpr Vector2Int operator-(Vector2Int a) {
+        return {ClampToInt32(-std::int64_t{a.x}), ClampToInt32(-std::int64_t{a.y})};
+    }
     friend constexpr Vector2Int operator*(Vector2Int a, std::int32_t k) {
-        return {a.x * k, a.y * k};
+        return {ClampToInt32(std::int64_t{a.x} * k), ClampToInt32(std::int64_t{a.y} * k)};
     }
     constexpr Vector2Int& operator+=(Vector2Int b) { return *this = *this + b; }
     // "(x, y)"
@@ -43,10 +54,12 @@ struct Vector3Int {
 
     friend constexpr bool operator==(Vector3Int, Vector3Int) = default;
     friend constexpr Vector3Int operator+(Vector3Int a, Vector3Int b) {
-        return {a.x + b.x, a.y + b.y, a.z + b.z};
+        return {ClampToInt32(std::int64_t{a.x} + b.x), ClampToInt32(std::int64_t{a.y} + b.y),
+                ClampToInt32(std::int64_t{a.z} + b.z)};
     }
     friend constexpr Vector3Int operator-(Vector3Int a, Vector3Int b) {
-        return {a.x - b.x, a.y - b.y, a.z - b.z};
+        return {ClampToInt32(std::int64_t{a.x} - b.x), ClampToInt32(std::int64_t{a.y} - b.y),
+                ClampToInt32(std::int64_t{a.z} - b.z)};
     }
     std::string ToString() const { return fmt::format("({0}, {1}, {2})", x, y, z); }
 };

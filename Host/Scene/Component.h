@@ -13,7 +13,8 @@
 //   OnDestroyed         once, when it is destroyed (only when OnCreate ran)
 //   OnAppQuit           when the application quits (at the end of the frame that asked for it)
 //   OnAppFocus(bool)    when the application gains (true) or loses (false) the focus
-//   OnLayoutResized     when the screen size changes
+//   OnLayoutResized     right after OnSceneStart (the first layout), then whenever the screen
+//                       size changes
 //   OnEditorValidate    in `blockfall --check-scenes`, after the scene loaded: checks of the
 //                       scene data, which log what is wrong
 //   OnDrawGui, OnDrawGuides, OnDrawGuidesSelected, OnAnimationApplied, OnRigStage

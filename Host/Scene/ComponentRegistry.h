@@ -111,6 +111,16 @@ public:
         return *this;
     }
 
+    // A field whose read value must pass `check`, which returns the problem ("" when the value
+    // is good); a problem fails the load with the field's usual error.
+    template <class M, class B>
+    ComponentTypeBuilder& Field(std::string name, M B::*member, std::string (*check)(const M&)) {
+        static_assert(std::is_base_of_v<B, T>, "the field belongs to T or one of its bases");
+        type_->fields.push_back({std::move(name), std::unique_ptr<const detail::FieldAccess>(
+                                                      new FieldOf<M, B>(member, check))});
+        return *this;
+    }
+
     // A method that event lists in scene files may call. A method returning a task is started
     // and not awaited.
     template <class R, class B, class... P>
@@ -132,9 +142,15 @@ private:
     template <class M, class B>
     class FieldOf final : public detail::FieldAccess {
     public:
-        explicit FieldOf(M B::*member) : member_(member) {}
+        explicit FieldOf(M B::*member, std::string (*check)(const M&) = nullptr)
+            : member_(member), check_(check) {}
         void Read(Component& c, const FieldValue& value, FieldReader& reader) const override {
-            FieldCodec<M>::Read(static_cast<T&>(c).*member_, value, reader);
+            M& field = static_cast<T&>(c).*member_;
+            FieldCodec<M>::Read(field, value, reader);
+            if (check_) {
+                if (const std::string problem = check_(field); !problem.empty())
+                    reader.Fail(problem);
+            }
         }
         void Copy(Component& target, const Component& source) const override {
             static_cast<T&>(target).*member_ = static_cast<const T&>(source).*member_;
@@ -145,6 +161,7 @@ private:
 
     private:
         M B::*member_;
+        std::string (*check_)(const M&);
     };
 
     template <class R, class B, class... P>

@@ -450,6 +450,10 @@ void SceneHost::RunUpdate() {
         if (c->started_ || !c->activated_) continue;
         c->started_ = true;
         Invoke(*c, [c] { c->OnSceneStart(); });
+        // The first layout: a rule that follows the screen size applies from the first frame,
+        // also when the screen never changes size.
+        c = ref.Get();
+        if (c && c->activated_) Invoke(*c, [c] { c->OnLayoutResized(); });
     }
 
     const std::size_t count = frameList_.size();

@@ -4,9 +4,9 @@
 //
 // One host at a time, on one Loop. It plugs into the loop's phases:
 //   SceneChange  carries out the scene loads requested since the last frame, in request order
-//   Update       OnSceneStart of components that have not started, then OnFrame of the started
-//                ones (in creation order); the task continuations follow (awaited scene loads
-//                complete there)
+//   Update       OnSceneStart of components that have not started (each followed by its first
+//                OnLayoutResized), then OnFrame of the started ones (in creation order); the
+//                task continuations follow (awaited scene loads complete there)
 //   EndOfFrame   after Quit(): OnAppQuit of every component, then the loop is told to stop
 //
 // Scenes load in single mode: the new scene's file is read and built completely first (objects,
@@ -110,7 +110,8 @@ public:
     // Focus as reported by the backend; a change raises OnAppFocus.
     bool HasFocus() const noexcept { return focused_; }
     void SetFocus(bool focused);
-    // Screen size in pixels; a change raises OnLayoutResized.
+    // Screen size in pixels; a change raises OnLayoutResized (which every component also gets
+    // once, right after its OnSceneStart).
     Vector2Int ScreenSize() const noexcept { return screenSize_; }
     void SetScreenSize(Vector2Int size);
 

@@ -324,13 +324,20 @@ void RichText::DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRec
     }
 }
 
+void RichText::SetText(std::string value) {
+    if (value == text) return;
+    text = std::move(value);
+    laidOut_ = false;
+    pieces_.clear();
+}
+
 std::optional<RichText::Link> RichText::LinkAt(Vector2 screen) {
-    if (!laidOut_) {
-        auto rect = GetComponent<RectTransform>();
-        auto canvas = rect ? rect->OwningCanvas() : nullptr;
-        if (!canvas) return std::nullopt;
-        LayOut(*canvas, rect->Rect());
-    }
+    // Laid out for the text of now: the last drawing may be of an older one, or, for an empty
+    // text, may not have laid out at all.
+    auto rect = GetComponent<RectTransform>();
+    auto canvas = rect ? rect->OwningCanvas() : nullptr;
+    if (!canvas) return std::nullopt;
+    LayOut(*canvas, rect->Rect());
     for (const Piece& piece : pieces_) {
         const RichRun& run = runs_[piece.run];
         if (run.link.empty()) continue;
@@ -345,6 +352,7 @@ std::optional<RichText::Link> RichText::LinkAt(Vector2 screen) {
 
 std::vector<RectF> RichText::LinkRects(const std::string& id) const {
     std::vector<RectF> rects;
+    if (!laidOut_ || laidOutText_ != text) return rects;
     for (const Piece& piece : pieces_) {
         if (runs_[piece.run].link == id) rects.push_back(piece.place);
     }

@@ -49,15 +49,19 @@ public:
     std::shared_ptr<const Font> font;
 
     const std::string& GetText() const noexcept { return text; }
-    void SetText(std::string value) { text = std::move(value); }
+    // A new text drops the old layout (and with it the old links).
+    void SetText(std::string value);
 
     struct Link {
         std::string id;
         std::string text;  // the link's visible text
     };
-    // The link under `screen` (pixels), as last drawn or laid out now; none between links.
+    // The link under `screen` (pixels) in the text as it is now (laid out again when the text,
+    // its size or its rectangle changed since the last layout); none between links and without
+    // a canvas.
     std::optional<Link> LinkAt(Vector2 screen);
-    // The screen rectangles of the link `id` as last laid out.
+    // The screen rectangles of the link `id` as last laid out; none when the text has changed
+    // since.
     std::vector<RectF> LinkRects(const std::string& id) const;
 
     void DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& rect) override;

@@ -39,14 +39,14 @@ GameInputActions::GameInputActions() : GameInputActions(Description()) {}
 GameInputActions::GameInputActions(std::string_view description) {
     asset_ = Host::Input::InputActionAsset::FromJson(description);
     // Player
-    m_Player = asset_->FindActionMap("Player", true);
+    m_Player = Asset().FindActionMap("Player", true);
     m_Player_Move = m_Player->FindAction("Move", true);
     m_Player_Rotate = m_Player->FindAction("Rotate", true);
     m_Player_Drop = m_Player->FindAction("Drop", true);
     m_Player_HardDrop = m_Player->FindAction("HardDrop", true);
     m_Player_Shift = m_Player->FindAction("Shift", true);
     // UI
-    m_UI = asset_->FindActionMap("UI", true);
+    m_UI = Asset().FindActionMap("UI", true);
     m_UI_Navigate = m_UI->FindAction("Navigate", true);
     m_UI_Submit = m_UI->FindAction("Submit", true);
     m_UI_Cancel = m_UI->FindAction("Cancel", true);
@@ -63,14 +63,25 @@ GameInputActions::~GameInputActions() = default;
 
 void GameInputActions::Dispose() {
     asset_.reset();
+    m_Player = nullptr;
+    m_Player_Move = m_Player_Rotate = m_Player_Drop = m_Player_HardDrop = m_Player_Shift = nullptr;
+    m_UI = nullptr;
+    m_UI_Navigate = m_UI_Submit = m_UI_Cancel = m_UI_Point = m_UI_Click = nullptr;
+    m_UI_RightClick = m_UI_MiddleClick = m_UI_ScrollWheel = nullptr;
+    m_UI_TrackedDevicePosition = m_UI_TrackedDeviceOrientation = nullptr;
+}
+
+Host::Input::InputActionAsset& GameInputActions::Asset() const {
+    if (!asset_) throw Host::InvalidOperationError("GameInputActions has been disposed");
+    return *asset_;
 }
 
 const Host::Input::InputControlScheme& GameInputActions::Scheme(int& index, std::string_view name) {
-    if (index == -1) index = asset_->FindControlSchemeIndex(name);
+    if (index == -1) index = Asset().FindControlSchemeIndex(name);
     if (index < 0)
         throw Host::ArgumentError("Cannot find control scheme '" + std::string(name) + "' in '" +
-                                  asset_->name() + "'");
-    return asset_->controlSchemes()[static_cast<std::size_t>(index)];
+                                  Asset().name() + "'");
+    return Asset().controlSchemes()[static_cast<std::size_t>(index)];
 }
 
 const Host::Input::InputControlScheme& GameInputActions::KeyboardMouseScheme() {
@@ -90,47 +101,48 @@ const Host::Input::InputControlScheme& GameInputActions::XRScheme() {
 }
 
 std::vector<Host::Input::InputBinding> GameInputActions::bindings() const {
-    return asset_->Bindings();
+    return Asset().Bindings();
 }
 Host::Input::InputAction* GameInputActions::FindAction(std::string_view nameOrId,
                                                        bool throwIfNotFound) const {
-    return asset_->FindAction(nameOrId, throwIfNotFound);
+    return Asset().FindAction(nameOrId, throwIfNotFound);
 }
 int GameInputActions::FindBinding(const Host::Input::InputBinding& mask,
                                   Host::Input::InputAction*& action) const {
-    return asset_->FindBinding(mask, action);
+    return Asset().FindBinding(mask, action);
 }
 const std::optional<Host::Input::InputBinding>& GameInputActions::bindingMask() const {
-    return asset_->bindingMask();
+    return Asset().bindingMask();
 }
 void GameInputActions::SetBindingMask(std::optional<Host::Input::InputBinding> mask) {
-    asset_->SetBindingMask(std::move(mask));
+    Asset().SetBindingMask(std::move(mask));
 }
 const std::optional<std::vector<int>>& GameInputActions::devices() const {
-    return asset_->devices();
+    return Asset().devices();
 }
 void GameInputActions::SetDevices(std::optional<std::vector<int>> devices) {
-    asset_->SetDevices(std::move(devices));
+    Asset().SetDevices(std::move(devices));
 }
 const std::vector<Host::Input::InputControlScheme>& GameInputActions::controlSchemes() const {
-    return asset_->controlSchemes();
+    return Asset().controlSchemes();
 }
 bool GameInputActions::Contains(const Host::Input::InputAction* action) const {
-    return asset_->Contains(action);
+    return Asset().Contains(action);
 }
 void GameInputActions::Enable() {
-    asset_->Enable();
+    Asset().Enable();
 }
 void GameInputActions::Disable() {
-    asset_->Disable();
+    Asset().Disable();
 }
 std::vector<Host::Input::InputAction*> GameInputActions::GetEnumerator() const {
-    return asset_->Actions();
+    return Asset().Actions();
 }
 
 // ---- Player ----
 
 void GameInputActions::PlayerActions::AddCallbacks(IPlayerActions* instance) const {
+    m_Wrapper->Asset();
     auto& list = m_Wrapper->m_PlayerActionsCallbackInterfaces;
     if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
     list.push_back(instance);
@@ -150,6 +162,7 @@ void GameInputActions::PlayerActions::UnregisterCallbacks(IPlayerActions* instan
 }
 
 void GameInputActions::PlayerActions::RemoveCallbacks(IPlayerActions* instance) const {
+    m_Wrapper->Asset();
     auto& list = m_Wrapper->m_PlayerActionsCallbackInterfaces;
     auto it = std::find(list.begin(), list.end(), instance);
     if (it == list.end()) return;
@@ -158,6 +171,7 @@ void GameInputActions::PlayerActions::RemoveCallbacks(IPlayerActions* instance) 
 }
 
 void GameInputActions::PlayerActions::SetCallbacks(IPlayerActions* instance) const {
+    m_Wrapper->Asset();
     auto& list = m_Wrapper->m_PlayerActionsCallbackInterfaces;
     for (IPlayerActions* item : std::vector<IPlayerActions*>(list)) UnregisterCallbacks(item);
     list.clear();
@@ -167,6 +181,7 @@ void GameInputActions::PlayerActions::SetCallbacks(IPlayerActions* instance) con
 // ---- UI ----
 
 void GameInputActions::UIActions::AddCallbacks(IUIActions* instance) const {
+    m_Wrapper->Asset();
     auto& list = m_Wrapper->m_UIActionsCallbackInterfaces;
     if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
     list.push_back(instance);
@@ -196,6 +211,7 @@ void GameInputActions::UIActions::UnregisterCallbacks(IUIActions* instance) cons
 }
 
 void GameInputActions::UIActions::RemoveCallbacks(IUIActions* instance) const {
+    m_Wrapper->Asset();
     auto& list = m_Wrapper->m_UIActionsCallbackInterfaces;
     auto it = std::find(list.begin(), list.end(), instance);
     if (it == list.end()) return;
@@ -204,6 +220,7 @@ void GameInputActions::UIActions::RemoveCallbacks(IUIActions* instance) const {
 }
 
 void GameInputActions::UIActions::SetCallbacks(IUIActions* instance) const {
+    m_Wrapper->Asset();
     auto& list = m_Wrapper->m_UIActionsCallbackInterfaces;
     for (IUIActions* item : std::vector<IUIActions*>(list)) UnregisterCallbacks(item);
     list.clear();

@@ -9,7 +9,8 @@
 // and the control schemes "Keyboard&Mouse", "Gamepad", "Touch", "Joystick", "XR". Both maps start
 // disabled. A map's view (Player(), UI()) enables and disables it and registers receivers whose
 // operations get the started, performed and cancelled callbacks of the map's actions, in
-// registration order. The set owns its asset until Dispose. Main thread only.
+// registration order. The set owns its asset until Dispose; a use after it is an
+// InvalidOperationError. Main thread only.
 
 #include <array>
 #include <memory>
@@ -51,12 +52,18 @@ public:
     struct PlayerActions {
         GameInputActions* m_Wrapper;
 
-        Host::Input::InputAction& Move() const { return *m_Wrapper->m_Player_Move; }
-        Host::Input::InputAction& Rotate() const { return *m_Wrapper->m_Player_Rotate; }
-        Host::Input::InputAction& Drop() const { return *m_Wrapper->m_Player_Drop; }
-        Host::Input::InputAction& HardDrop() const { return *m_Wrapper->m_Player_HardDrop; }
-        Host::Input::InputAction& Shift() const { return *m_Wrapper->m_Player_Shift; }
-        Host::Input::InputActionMap& Get() const { return *m_Wrapper->m_Player; }
+        Host::Input::InputAction& Move() const { return m_Wrapper->Live(m_Wrapper->m_Player_Move); }
+        Host::Input::InputAction& Rotate() const {
+            return m_Wrapper->Live(m_Wrapper->m_Player_Rotate);
+        }
+        Host::Input::InputAction& Drop() const { return m_Wrapper->Live(m_Wrapper->m_Player_Drop); }
+        Host::Input::InputAction& HardDrop() const {
+            return m_Wrapper->Live(m_Wrapper->m_Player_HardDrop);
+        }
+        Host::Input::InputAction& Shift() const {
+            return m_Wrapper->Live(m_Wrapper->m_Player_Shift);
+        }
+        Host::Input::InputActionMap& Get() const { return m_Wrapper->Live(m_Wrapper->m_Player); }
         operator Host::Input::InputActionMap&() const { return Get(); }  // NOLINT
         bool enabled() const { return Get().enabled(); }
         void Enable() const { Get().Enable(); }
@@ -76,21 +83,29 @@ public:
     struct UIActions {
         GameInputActions* m_Wrapper;
 
-        Host::Input::InputAction& Navigate() const { return *m_Wrapper->m_UI_Navigate; }
-        Host::Input::InputAction& Submit() const { return *m_Wrapper->m_UI_Submit; }
-        Host::Input::InputAction& Cancel() const { return *m_Wrapper->m_UI_Cancel; }
-        Host::Input::InputAction& Point() const { return *m_Wrapper->m_UI_Point; }
-        Host::Input::InputAction& Click() const { return *m_Wrapper->m_UI_Click; }
-        Host::Input::InputAction& RightClick() const { return *m_Wrapper->m_UI_RightClick; }
-        Host::Input::InputAction& MiddleClick() const { return *m_Wrapper->m_UI_MiddleClick; }
-        Host::Input::InputAction& ScrollWheel() const { return *m_Wrapper->m_UI_ScrollWheel; }
+        Host::Input::InputAction& Navigate() const {
+            return m_Wrapper->Live(m_Wrapper->m_UI_Navigate);
+        }
+        Host::Input::InputAction& Submit() const { return m_Wrapper->Live(m_Wrapper->m_UI_Submit); }
+        Host::Input::InputAction& Cancel() const { return m_Wrapper->Live(m_Wrapper->m_UI_Cancel); }
+        Host::Input::InputAction& Point() const { return m_Wrapper->Live(m_Wrapper->m_UI_Point); }
+        Host::Input::InputAction& Click() const { return m_Wrapper->Live(m_Wrapper->m_UI_Click); }
+        Host::Input::InputAction& RightClick() const {
+            return m_Wrapper->Live(m_Wrapper->m_UI_RightClick);
+        }
+        Host::Input::InputAction& MiddleClick() const {
+            return m_Wrapper->Live(m_Wrapper->m_UI_MiddleClick);
+        }
+        Host::Input::InputAction& ScrollWheel() const {
+            return m_Wrapper->Live(m_Wrapper->m_UI_ScrollWheel);
+        }
         Host::Input::InputAction& TrackedDevicePosition() const {
-            return *m_Wrapper->m_UI_TrackedDevicePosition;
+            return m_Wrapper->Live(m_Wrapper->m_UI_TrackedDevicePosition);
         }
         Host::Input::InputAction& TrackedDeviceOrientation() const {
-            return *m_Wrapper->m_UI_TrackedDeviceOrientation;
+            return m_Wrapper->Live(m_Wrapper->m_UI_TrackedDeviceOrientation);
         }
-        Host::Input::InputActionMap& Get() const { return *m_Wrapper->m_UI; }
+        Host::Input::InputActionMap& Get() const { return m_Wrapper->Live(m_Wrapper->m_UI); }
         operator Host::Input::InputActionMap&() const { return Get(); }  // NOLINT
         bool enabled() const { return Get().enabled(); }
         void Enable() const { Get().Enable(); }
@@ -148,7 +163,8 @@ public:
     void Enable();
     void Disable();
     std::vector<Host::Input::InputAction*> GetEnumerator() const;
-    // Destroys the asset.
+    // Destroys the asset (again: nothing). Every later use of the set or of its views, but for
+    // asset(), Dispose() and the receiver lists, throws InvalidOperationError.
     void Dispose();
 
     // The receivers registered now, in registration order.
@@ -159,6 +175,14 @@ public:
 
 private:
     const Host::Input::InputControlScheme& Scheme(int& index, std::string_view name);
+    // The asset, or InvalidOperationError once disposed.
+    Host::Input::InputActionAsset& Asset() const;
+    // `*part` of the asset, or InvalidOperationError once disposed.
+    template <class P>
+    P& Live(P* part) const {
+        Asset();
+        return *part;
+    }
 
     std::unique_ptr<Host::Input::InputActionAsset> asset_;
     Host::Input::InputActionMap* m_Player = nullptr;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "Commons/Runtime/Log.h"
@@ -31,7 +32,17 @@ std::optional<Host::Vector2> WorldOf(const Host::Ui::PointerEventData& event) {
 }  // namespace
 
 int InputManager::RoundHalfToEven(double value) {
-    return static_cast<int>(std::nearbyint(value));
+    if (std::isnan(value)) return 0;
+    const double n = std::nearbyint(value);
+    if (n >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (n <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(n);
+}
+
+int InputManager::DragUnits(double distance, int consumed) {
+    return std::isnan(distance) ? consumed : RoundHalfToEven(distance);
 }
 
 void InputManager::OnCreate() {
@@ -106,8 +117,8 @@ void InputManager::OnPointerMove(Host::Ui::PointerEventData& event) {
     const auto world = WorldOf(event);
     if (!world) return;
     _gestureEnd = *world;
-    const Host::Vector2Int trans{RoundHalfToEven(_gestureEnd.x - _gestureStart.x),
-                                 RoundHalfToEven(_gestureEnd.y - _gestureStart.y)};
+    const Host::Vector2Int trans{DragUnits(_gestureEnd.x - _gestureStart.x, transConsumed.x),
+                                 DragUnits(_gestureEnd.y - _gestureStart.y, transConsumed.y)};
     OnGestureConsume(trans);
 }
 

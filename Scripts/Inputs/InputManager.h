@@ -64,8 +64,12 @@ public:
     // Raises the part of `trans` (the drag so far, whole units) that was not raised yet.
     void OnGestureConsume(Host::Vector2Int trans);
 
-    // Rounds half to even, widened to double, to a 32-bit integer.
+    // Rounds half to even, widened to double, to a 32-bit integer: NaN gives 0, a value beyond
+    // the int range the nearest end of the range.
     static int RoundHalfToEven(double value);
+    // The whole units of a drag along one axis: RoundHalfToEven, but NaN (a point that the
+    // camera could not place) gives `consumed`, so that axis does not move.
+    static int DragUnits(double distance, int consumed);
 
 private:
     std::unique_ptr<GameInputActions> _inputActions;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Scripts/Inputs/InputManager.h"
 
@@ -68,7 +69,7 @@ void TouchInputManager::ConsumeGesture(Host::Vector3 offset) {
         const int n = InputManager::RoundHalfToEven(dy);
         _offsetConsumed.x += Clamped(dx, bias);
         _offsetConsumed.y += static_cast<float>(n);
-        OnDropEvent.Raise(-n);
+        OnDropEvent.Raise(Host::ClampToInt32(-std::int64_t{n}));
     }
 }
 

@@ -21,8 +21,9 @@ void TouchInputManagerV1::OnFingerDown(Host::Vector3 position) {
 
 void TouchInputManagerV1::OnFingerUpdate(Host::Vector3 position) {
     if (!_isGestureActive) return;
-    const int tx = InputManager::RoundHalfToEven(position.x - _gestureStart.x);
-    const int ty = InputManager::RoundHalfToEven((position.y - _gestureStart.y) / kUnitsPerTurn);
+    const int tx = InputManager::DragUnits(position.x - _gestureStart.x, _transConsumed.x);
+    const int ty =
+        InputManager::DragUnits((position.y - _gestureStart.y) / kUnitsPerTurn, _transConsumed.y);
     const float now = static_cast<float>(Host::Time::time());
     const float elapsed = now - _gestureStartTime;
     const int threshold = Host::Input::TouchGestures::SwipeThresholdMs();

@@ -70,8 +70,12 @@ TEST_F(PlatformFunctionsTest, PlayIfExistsPlaysOnlyStatesOfTheFirstLayer) {
     AnimationEx::PlayIfExists(animator, hash("Show"));
     fixture.loop.Step();
     EXPECT_TRUE(animator->CurrentState(0).IsName("Show"));
-    // Blink is only on the second layer, and the test looks at the first: nothing plays.
+    // Blink is only on the second layer, and the test looks at the first: nothing plays, also on
+    // the layer named.
     AnimationEx::PlayIfExists(animator, hash("Blink"), 1, 0.5f);
+    fixture.loop.Step();
+    EXPECT_TRUE(animator->CurrentState(1).IsName("Idle")) << "the layer's first state stays";
+    EXPECT_FALSE(animator->CurrentState(1).IsName("Blink"));
     // Idle is on both: the second form plays it on the layer it names, from its time.
     AnimationEx::PlayIfExists(animator, hash("Idle"), 1, 0.5f);
     AnimationEx::PlayIfExists(animator, 0);
@@ -155,6 +159,48 @@ TEST(DragHandlerTest, PassesPointerPositionsInTheBoxLocalSpace) {
     program.backend.InjectTouch(Kind::Up, 1, {100, 100});
     program.Step();
     EXPECT_EQ(positions->seen.size(), 3u);
+}
+
+TEST(DragHandlerTest, WithoutAMainCameraOrABoxEveryEventIsANullReference) {
+    Brenn::Commons::Components::RegisterComponentTypes();
+    Host::ComponentRegistry::Instance()
+        .Register<Positions>("Tests.Drag.Positions")
+        .Method("Take", &Positions::Take);
+    Host::Testing::SceneFixture fixture{COMMONS_TEST_SCENES_DIR, {1000, 1000}};
+    auto area = fixture.host.CreateObject("Area");
+    auto box = area->AddComponent<Host::BoxCollider2D>();
+    auto handler = area->AddComponent<Brenn::Commons::Drag2DHandler>();
+    auto positions = fixture.host.CreateObject("Positions")->AddComponent<Positions>();
+    const auto* type = Host::ComponentRegistry::Instance().Find(typeid(Positions));
+    for (auto* list : {&handler->onPointerDown, &handler->onDrag, &handler->onPointerUp}) {
+        list->Add({Host::Ref<Host::Component>(positions), type->FindMethod("Take"), std::nullopt});
+    }
+    using Handler = void (Brenn::Commons::Drag2DHandler::*)(Host::Ui::PointerEventData&);
+    const Handler handlers[] = {&Brenn::Commons::Drag2DHandler::OnPointerDown,
+                                &Brenn::Commons::Drag2DHandler::OnDrag,
+                                &Brenn::Commons::Drag2DHandler::OnPointerUp};
+    auto expectNullReference = [&](const char* what) {
+        for (const Handler h : handlers) {
+            Host::Ui::PointerEventData event;
+            event.position = {500, 500};
+            EXPECT_THROW(((*handler).*h)(event), Host::NullReferenceError) << what;
+        }
+        EXPECT_TRUE(positions->seen.empty()) << what;
+    };
+    handler->cd = box;
+    expectNullReference("no camera in the scene");
+    auto cameraObject = fixture.host.CreateObject("Camera");
+    auto camera = cameraObject->AddComponent<Host::Camera>();
+    camera->SetEnabled(false);
+    expectNullReference("a disabled camera is no main camera");
+    camera->SetEnabled(true);
+    handler->cd = nullptr;
+    expectNullReference("no box");
+    handler->cd = box;
+    Host::Ui::PointerEventData event;
+    event.position = {500, 500};
+    handler->OnPointerDown(event);
+    EXPECT_EQ(positions->seen, (std::vector<Vector3>{{0, 0, 0}})) << "both there: it passes on";
 }
 
 TEST(AnchorGuidesTest, DrawTheirCubeOnlyWithTheOverlayAndInTheSelectionColour) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "Commons/Runtime/Anchors/FlexTransform.h"
@@ -120,8 +121,36 @@ TEST_F(ScreenFittingTest, TheCanvasMatchesTheWidthOnNarrowScreensAndTheHeightOth
     Host::Testing::LogCapture log;
     fixture.host.CreateObject("Bare")->AddComponent<SizePerfectCanvas>();
     fixture.loop.Step();
+    EXPECT_EQ(log.Count(Host::LogType::Exception), 1u) << "no scaler: a null reference at start";
     fixture.host.SetScreenSize({500, 500});
-    EXPECT_EQ(log.Count(Host::LogType::Exception), 1u) << "no scaler: a null reference";
+    EXPECT_EQ(log.Count(Host::LogType::Exception), 2u) << "and at every change of the screen";
+}
+
+// The rule holds from the first frame, on a screen that never changes size.
+TEST(ScreenFittingFromTheStart, TheCanvasMatchesTheWidthOnTheFirstFrameOfANarrowScreen) {
+    Brenn::Commons::Components::RegisterComponentTypes();
+    const struct {
+        Vector2Int screen;
+        float before;  // the scene data's match
+        float match;
+    } cases[] = {
+        {{1080, 2400}, 1, 0},
+        {{720, 1600}, 1, 0},
+        {{1080, 1920}, 0, 1},
+        {{1920, 1080}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        Host::Testing::SceneFixture fixture{COMMONS_TEST_SCENES_DIR, c.screen};
+        auto object = fixture.host.CreateObject("Canvas");
+        object->AddComponent<Host::Ui::Canvas>();
+        auto scaler = object->AddComponent<Host::Ui::CanvasScaler>();
+        scaler->SetReferenceResolution({1080, 1920});
+        scaler->SetMatchWidthOrHeight(c.before);
+        object->AddComponent<SizePerfectCanvas>();
+        fixture.loop.Step();
+        EXPECT_EQ(scaler->MatchWidthOrHeight(), c.match);
+    }
 }
 
 TEST_F(ScreenFittingTest, FlexTransformTurnsItsPositionOnPortraitScreens) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "Commons/Runtime/Components/ComponentTypes.h"
@@ -123,6 +124,44 @@ TEST_F(SwitchTest, AnAnimationThatShowsTheOtherGraphicIsTakenBack) {
     toggle->OnAnimationApplied();
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(listener->values, (std::vector<bool>{false, false}));
+}
+
+TEST_F(SwitchTest, AnAlphaWithinEightOfTheSmallestFloatsCountsAsHidden) {
+    toggle->switchTransition = Switch::SwitchTransition::None;
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const struct {
+        float alpha;  // of the on graphic of the off switch, after an animation
+        bool shown;
+    } rows[] = {
+        {0, false},        {7 * tiny, false}, {-7 * tiny, false}, {8 * tiny, true},
+        {-8 * tiny, true}, {1e-38f, true},    {1e-7f, true},      {1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.alpha);
+        listener->values.clear();
+        on->SetCanvasAlpha(row.alpha);
+        off->SetCanvasAlpha(1);
+        toggle->OnAnimationApplied();
+        EXPECT_FALSE(toggle->isOn());
+        // A shown graphic is taken back (and heard); a hidden one changes nothing.
+        EXPECT_EQ(listener->values, row.shown ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(on->CanvasAlpha(), row.shown ? 0 : row.alpha);
+    }
+}
+
+TEST_F(SwitchTest, ReactivationShowsTheStateAtOnceWithoutNotifying) {
+    toggle->SetIsOnWithoutNotify(true);  // a fade begins
+    toggle->GameObject()->SetActive(false);
+    on->SetCanvasAlpha(0.25f);  // meanwhile something else moved the graphics
+    off->SetCanvasAlpha(0.75f);
+    toggle->GameObject()->SetActive(true);
+    EXPECT_EQ(on->CanvasAlpha(), 1) << "at once, no fade";
+    EXPECT_EQ(off->CanvasAlpha(), 0);
+    EXPECT_FALSE(on->IsFading());
+    EXPECT_FALSE(off->IsFading());
+    fixture.loop.Step();
+    EXPECT_EQ(on->CanvasAlpha(), 1);
+    EXPECT_TRUE(listener->values.empty());
 }
 
 TEST_F(SwitchTest, ABoundButtonListenerRunsUntilItsSubscriptionIsDisposed) {

@@ -1,10 +1,14 @@
 // Cameras: which one is main and draws first, and where screen points land in the world.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "Host/Graphics/Camera.h"
 #include "Host/Scene/Tests/TestComponents.h"
 #include "Host/Testing/SceneFixture.h"
+#include "Host/Testing/TempFolder.h"
 
 namespace {
 
@@ -70,6 +74,52 @@ TEST_F(CameraTest, ScreenAndWorldPointsFollowThePositionSizeAndAspect) {
     const Vector3 corner = camera->ScreenToWorldPoint({0, 1080, 0});
     EXPECT_NEAR(corner.x, 2 - 20 * 1920.0f / 1080.0f / 2, 1e-4f);
     EXPECT_NEAR(corner.y, -9, 1e-4f);
+}
+
+TEST(CameraFields, AnOrthographicSizeThatIsNoPositiveFiniteNumberFailsTheLoad) {
+    Host::RegisterCameraType();
+    Host::Testing::TempFolder folder("blockfall-camera");
+    const struct {
+        const char* scene;
+        const char* size;  // as written in the file
+        const char* got;   // nullptr: loads
+    } rows[] = {
+        {"Zero", "0", "got 0"},
+        {"Negative", "-2.5", "got -2.5"},
+        {"NegativeZero", "-0.0", "got -0"},
+        {"Tiny", "1e-30", nullptr},
+        {"Large", "3e38", nullptr},
+    };
+    std::string list = "{\"scenes\": [\"Start\"";
+    for (const auto& r : rows) list += std::string(", \"") + r.scene + "\"";
+    std::ofstream(folder / "scenes.json") << list << "]}";
+    std::ofstream(folder / "Start.json") << R"({"objects": []})";
+    for (const auto& r : rows) {
+        std::ofstream(folder / (std::string(r.scene) + ".json"))
+            << R"({"objects": [{"name": "Eye", "components": [{"type": "Host.Camera", "fields": )"
+            << R"({"orthographicSize": )" << r.size << "}}]}]}";
+    }
+    Host::Testing::SceneFixture fixture{folder.Path()};
+    fixture.host.LoadSceneNow("Start");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.scene);
+        if (!r.got) {
+            fixture.host.LoadSceneNow(r.scene);
+            EXPECT_EQ(fixture.host.ActiveSceneName(), r.scene);
+            continue;
+        }
+        try {
+            fixture.host.LoadSceneNow(r.scene);
+            ADD_FAILURE() << "the load succeeded";
+        } catch (const Host::InvalidDataError& e) {
+            EXPECT_THAT(e.what(),
+                        ::testing::HasSubstr(std::string(r.scene) +
+                                             ".json: object 'Eye', component 'Host.Camera', field "
+                                             "'orthographicSize': the orthographic size must be a "
+                                             "positive finite number, " +
+                                             r.got));
+        }
+    }
 }
 
 }  // namespace

@@ -78,11 +78,13 @@ TEST_F(SceneHostTest, SceneStartComesBeforeTheFirstFrameAndAddsDuringAFrameStart
         }
     };
     fixture.loop.Step();
-    EXPECT_THAT(Journal(),
-                ElementsAre("a:OnSceneStart", "a:OnFrame", "?:OnCreate", "?:OnActivate"));
+    // Each start is followed by the component's first layout.
+    EXPECT_THAT(Journal(), ElementsAre("a:OnSceneStart", "a:OnLayoutResized", "a:OnFrame",
+                                       "?:OnCreate", "?:OnActivate"));
     Journal().clear();
     fixture.loop.Step();
-    EXPECT_THAT(Journal(), ElementsAre("late:OnSceneStart", "a:OnFrame", "late:OnFrame"));
+    EXPECT_THAT(Journal(), ElementsAre("late:OnSceneStart", "late:OnLayoutResized", "a:OnFrame",
+                                       "late:OnFrame"));
 }
 
 TEST_F(SceneHostTest, DestroyInsideAnEventIsCarriedOutWhenItReturns) {
@@ -186,7 +188,7 @@ TEST_F(SceneHostTest, QuitFocusAndResizeReachActiveComponents) {
     fixture.loop.Step();
     EXPECT_TRUE(fixture.loop.QuitRequested());
     EXPECT_THAT(Journal(), ElementsAre("a:OnAppFocus(false)", "a:OnLayoutResized", "a:OnSceneStart",
-                                       "a:OnFrame", "a:OnAppQuit"));
+                                       "a:OnLayoutResized", "a:OnFrame", "a:OnAppQuit"));
 }
 
 TEST_F(SceneHostTest, AFailingEventIsLoggedAndTheOthersGoOn) {
@@ -198,8 +200,8 @@ TEST_F(SceneHostTest, AFailingEventIsLoggedAndTheOthersGoOn) {
     };
     Journal().clear();
     fixture.loop.Step();
-    EXPECT_THAT(Journal(),
-                ElementsAre("a:OnSceneStart", "b:OnSceneStart", "a:OnFrame", "b:OnFrame"));
+    EXPECT_THAT(Journal(), ElementsAre("a:OnSceneStart", "a:OnLayoutResized", "b:OnSceneStart",
+                                       "b:OnLayoutResized", "a:OnFrame", "b:OnFrame"));
     EXPECT_TRUE(log.Contains("InvalidOperationError: frame failed"));
 }
 

@@ -60,8 +60,8 @@ TEST_F(SceneLoadTest, ADisabledComponentIsCreatedButActivatesAndStartsOnlyOnceEn
     EXPECT_THAT(Journal(), ElementsAre("d:OnCreate"));
     Find("Off")->GetComponent<Recorder>()->SetEnabled(true);
     fixture.loop.Step();
-    EXPECT_THAT(Journal(),
-                ElementsAre("d:OnCreate", "d:OnActivate", "d:OnSceneStart", "d:OnFrame"));
+    EXPECT_THAT(Journal(), ElementsAre("d:OnCreate", "d:OnActivate", "d:OnSceneStart",
+                                       "d:OnLayoutResized", "d:OnFrame"));
 }
 
 TEST_F(SceneLoadTest, AKeptObjectSurvivesWhileEverythingElseIsDeactivatedThenDestroyed) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Host/Testing/HeadlessScene.h"
 #include "Host/Ui/Canvas.h"
 #include "Host/Ui/RichText.h"
@@ -93,6 +95,65 @@ TEST(RichTextTest, DrawsLinksInTheirColourAndFindsTheLinkUnderAPoint) {
     }
     EXPECT_GT(blue, 200);
     EXPECT_EQ(white, 0);
+}
+
+TEST(RichTextTest, ANewTextTakesTheOldLinksAway) {
+    Host::Testing::HeadlessScene program(HOST_TEST_SCENES_DIR, {1080, 1920});
+    auto root = program.host.CreateObject("Canvas");
+    root->AddComponent<Host::Ui::Canvas>();
+    auto object = program.host.CreateObject("Consent");
+    object->SetParent(root);
+    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {900, 600};
+    auto rich = object->AddComponent<Host::Ui::RichText>();
+    const std::string twoLinks =
+        R"(<a href="id_01">《用户协议》</a>和<a href="id_02">《隐私政策》</a>)";
+    const auto centre = [](const Host::RectF& r) {
+        return Host::Vector2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    rich->text = twoLinks;
+    program.Step();
+    ASSERT_EQ(rich->LinkRects("id_01").size(), 1u);
+    ASSERT_EQ(rich->LinkRects("id_02").size(), 1u);
+    const auto first = centre(rich->LinkRects("id_01")[0]);
+    const auto second = centre(rich->LinkRects("id_02")[0]);
+    ASSERT_EQ(rich->LinkAt(first)->id, "id_01");
+
+    // Written through SetText or straight into the field, asked at once or after a frame.
+    using Change = std::function<void(const std::string&)>;
+    const struct {
+        const char* what;
+        Change change;
+        bool frame;
+    } ways[] = {
+        {"SetText, asked at once", [&](const std::string& t) { rich->SetText(t); }, false},
+        {"SetText, after a frame", [&](const std::string& t) { rich->SetText(t); }, true},
+        {"the field, asked at once", [&](const std::string& t) { rich->text = t; }, false},
+        {"the field, after a frame", [&](const std::string& t) { rich->text = t; }, true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.change(twoLinks);
+        if (way.frame) program.Step();
+        ASSERT_TRUE(rich->LinkAt(second));
+        EXPECT_EQ(rich->LinkAt(second)->id, "id_02");
+
+        way.change("");
+        if (way.frame) program.Step();
+        EXPECT_FALSE(rich->LinkAt(first));
+        EXPECT_FALSE(rich->LinkAt(second));
+        EXPECT_TRUE(rich->LinkRects("id_01").empty());
+
+        // Other links: the first place now holds the new one, the second place none.
+        way.change(twoLinks);
+        if (way.frame) program.Step();
+        EXPECT_EQ(rich->LinkAt(second)->id, "id_02");
+        way.change(R"(<a href="id_03">《用户协议》</a>)");
+        if (way.frame) program.Step();
+        ASSERT_TRUE(rich->LinkAt(first));
+        EXPECT_EQ(rich->LinkAt(first)->id, "id_03");
+        EXPECT_FALSE(rich->LinkAt(second));
+        EXPECT_TRUE(rich->LinkRects("id_02").empty());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -147,8 +148,51 @@ TEST(GameInputActions, LookupsFindByNameAndIdAndThrowTheNotFoundError) {
     EXPECT_EQ(set.FindBinding(mask, action), 22);
     EXPECT_EQ(action, &set.Player().HardDrop());
     EXPECT_EQ(set.GetEnumerator().size(), 15u);
+}
+
+TEST(GameInputActions, AfterDisposeEveryUseIsAnInvalidOperation) {
+    GameInputActions set;
+    PhaseLog receiver;
+    set.Player().AddCallbacks(&receiver);
     set.Dispose();
     EXPECT_EQ(set.asset(), nullptr);
+    set.Dispose();  // again: nothing
+    Host::Input::InputAction* found = nullptr;
+    const std::function<void()> uses[] = {
+        [&] { set.Player().Enable(); },
+        [&] { set.Player().Disable(); },
+        [&] { (void)set.Player().enabled(); },
+        [&] { (void)set.Player().Move(); },
+        [&] { (void)set.Player().Shift(); },
+        [&] { (void)set.Player().Get(); },
+        [&] { set.Player().AddCallbacks(&receiver); },
+        [&] { set.Player().RemoveCallbacks(&receiver); },
+        [&] { set.Player().SetCallbacks(nullptr); },
+        [&] { set.UI().Enable(); },
+        [&] { (void)set.UI().Navigate(); },
+        [&] { (void)set.UI().TrackedDeviceOrientation(); },
+        [&] { set.UI().SetCallbacks(nullptr); },
+        [&] { set.Enable(); },
+        [&] { set.Disable(); },
+        [&] { (void)set.FindAction("Move"); },
+        [&] { (void)set.FindBinding({}, found); },
+        [&] { (void)set.bindings(); },
+        [&] { (void)set.controlSchemes(); },
+        [&] { (void)set.Contains(nullptr); },
+        [&] { (void)set.GetEnumerator(); },
+        [&] { (void)set.KeyboardMouseScheme(); },
+        [&] { set.SetDevices(std::nullopt); },
+    };
+    int i = 0;
+    for (const auto& use : uses) {
+        SCOPED_TRACE(i++);
+        try {
+            use();
+            ADD_FAILURE() << "no error";
+        } catch (const Host::InvalidOperationError& e) {
+            EXPECT_STREQ(e.what(), "GameInputActions has been disposed");
+        }
+    }
 }
 
 // A description with `from` replaced by `to` (once).
