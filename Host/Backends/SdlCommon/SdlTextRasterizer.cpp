@@ -2,11 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -96,6 +104,9 @@ bool CanBreakBetween(char32_t before, char32_t after) {
 struct DefaultFont {
     std::string file;
     int index = 0;
+    // The whole file, mapped into memory once for every face opened from it.
+    std::string_view bytes;
+    std::string problem;  // why the bytes are missing
 };
 
 std::optional<DefaultFont> FindDefaultFont() {
@@ -117,7 +128,7 @@ std::optional<DefaultFont> FindDefaultFont() {
         FcCharSet* chars = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            DefaultFont font{reinterpret_cast<const char*>(file), index};
+            DefaultFont font{reinterpret_cast<const char*>(file), index, {}, {}};
             if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
                 FcCharSetHasChar(chars, kChineseProbe)) {
                 found = std::move(font);
@@ -132,10 +143,45 @@ std::optional<DefaultFont> FindDefaultFont() {
     return found ? found : fallback;
 }
 
-// Looked up once per process: which fonts are installed does not change while the game runs.
+// Maps `font`'s file into memory, for the life of the process: FreeType then reads glyphs from
+// memory instead of seeking and reading the file in small pieces for every face.
+void MapFile(DefaultFont& font) {
+    const int fd = open(font.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        font.problem = std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > std::numeric_limits<int>::max()) {
+        font.problem = "not a regular file of a font's size";
+        close(fd);
+        return;
+    }
+    void* at = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (at == MAP_FAILED) {
+        font.problem = std::strerror(errno);
+        return;
+    }
+    font.bytes = {static_cast<const char*>(at), static_cast<std::size_t>(st.st_size)};
+}
+
+// Looked up once per process (which fonts are installed does not change while the game runs), on
+// a thread of its own from the first rasteriser on, so that fontconfig's start-up overlaps the
+// scene's loading instead of delaying the first text.
+std::shared_future<std::optional<DefaultFont>>& DefaultFontTask() {
+    static std::shared_future<std::optional<DefaultFont>> task =
+        std::async(std::launch::async, [] {
+            std::optional<DefaultFont> font = FindDefaultFont();
+            if (font) MapFile(*font);
+            return font;
+        }).share();
+    return task;
+}
+
 const std::optional<DefaultFont>& DefaultFontLookup() {
-    static const std::optional<DefaultFont> font = FindDefaultFont();
-    return font;
+    return DefaultFontTask().get();
 }
 
 std::string TtfError() {
@@ -227,6 +273,7 @@ SdlTextRasterizer::SdlTextRasterizer() {
     if (TTF_Init() != 0) {
         throw InvalidOperationError("The font library cannot start: " + TtfError());
     }
+    DefaultFontTask();
 }
 
 SdlTextRasterizer::~SdlTextRasterizer() {
@@ -265,7 +312,13 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
         }
     } else {
         const std::string& file = DefaultFontFile();
-        ttf = TTF_OpenFontIndex(file.c_str(), size, DefaultFontLookup()->index);
+        const DefaultFont& font = *DefaultFontLookup();
+        if (font.bytes.empty())
+            throw InvalidOperationError("The default font " + file +
+                                        " cannot be read: " + font.problem);
+        SDL_RWops* bytes =
+            SDL_RWFromConstMem(font.bytes.data(), static_cast<int>(font.bytes.size()));
+        ttf = bytes ? TTF_OpenFontIndexRW(bytes, 1, size, font.index) : nullptr;
         if (!ttf) {
             throw InvalidOperationError("The default font " + file +
                                         " cannot be opened: " + TtfError());
