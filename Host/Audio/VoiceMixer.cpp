@@ -29,7 +29,8 @@ VoiceMixer::Voice VoiceMixer::Play(std::shared_ptr<const Samples> samples, float
     if (!samples) throw ArgumentNullError("samples");
     if (samples->size() % static_cast<std::size_t>(channels_) != 0)
         throw ArgumentError("The samples are not a whole number of frames.");
-    auto slot = std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !Sounding(s); });
+    auto slot =
+        std::find_if(slots_.begin(), slots_.end(), [](const Slot& s) { return !Sounding(s); });
     if (slot == slots_.end()) {
         // Ids grow with every play: the smallest one is the oldest play.
         slot = std::min_element(slots_.begin(), slots_.end(),

@@ -46,7 +46,7 @@ private:
     struct Slot {
         Voice voice = 0;
         std::shared_ptr<const Samples> samples;
-        std::size_t at = 0;  // next sample
+        std::size_t at = 0;     // next sample
         std::int32_t gain = 0;  // volume in 1/kUnity
     };
     const Slot* Find(Voice voice) const;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -13,8 +14,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <future>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -227,6 +228,26 @@ void Composite(Image& image, SDL_Surface* surface, int x, int y, Color color) {
         }
     }
     SDL_UnlockSurface(surface);
+}
+
+// The font's name in messages.
+std::string FontName(const TextStyle& style) {
+    if (style.font) return style.font->Name();
+    const auto& font = DefaultFontLookup();
+    return font ? "the default font " + font->file : std::string("the default font");
+}
+
+// TextPictureTooLargeError for a picture (or a line's picture) of `size` beyond the limits.
+void CheckPictureSize(Vector2Int size, const TextStyle& style, const char* what) {
+    const long long pixels = static_cast<long long>(size.x) * size.y;
+    if (size.x <= TextRasterizer::kMaxPictureSide && size.y <= TextRasterizer::kMaxPictureSide &&
+        pixels <= TextRasterizer::kMaxPicturePixels)
+        return;
+    throw TextPictureTooLargeError(
+        fmt::format("{0} of {1} x {2} pixels in {3} is beyond the limit of {4} pixels a side and "
+                    "{5} pixels in all",
+                    what, size.x, size.y, FontName(style), TextRasterizer::kMaxPictureSide,
+                    TextRasterizer::kMaxPicturePixels));
 }
 
 }  // namespace
@@ -452,6 +473,7 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
             top = size.y - textHeight;
             break;
     }
+    CheckPictureSize(size, style, "A text picture");
     Image image(size);
     std::string lineText;
     const SDL_Color white{255, 255, 255, 255};
@@ -461,6 +483,13 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
         if (y >= size.y) break;
         if (y + face.lineSkip + outline <= 0 || line.end <= line.begin) continue;
         lineText.assign(text.substr(line.begin, line.end - line.begin));
+        // The font library sizes a line by its glyphs' boxes, which a damaged font can make far
+        // larger than the advances the picture was laid out by.
+        for (Face* f : {&face, ring}) {
+            Vector2Int lineSize;
+            if (f && TTF_SizeUTF8(f->ttf, lineText.c_str(), &lineSize.x, &lineSize.y) == 0)
+                CheckPictureSize(lineSize, style, "A line's picture");
+        }
         SDL_Surface* fill = TTF_RenderUTF8_Blended(face.ttf, lineText.c_str(), white);
         if (!fill) continue;
         int x = outline;
