@@ -252,19 +252,42 @@ void CheckPictureSize(Vector2Int size, const TextStyle& style, const char* what)
 
 }  // namespace
 
-struct SdlTextRasterizer::Face {
+// A font opened by the font library, for one font and ring width, shared by all its sizes: the
+// library analyses an opened font's glyphs for hinting once, which costs more than the glyphs of a
+// few lines, so a new size switches the opened font to it instead of opening it again.
+struct SdlTextRasterizer::Opened {
     std::uint64_t fontId = 0;  // 0: the default font
-    int size = 0;
     int outline = 0;
     std::shared_ptr<const Font> font;  // keeps the bytes the TTF_Font reads from
     TTF_Font* ttf = nullptr;
+    int size = 0;  // the size it is set to
+
+    ~Opened() {
+        if (ttf) TTF_CloseFont(ttf);
+    }
+};
+
+// One size of an opened font, with its metrics: its advances are asked of the library once per
+// character and kept.
+struct SdlTextRasterizer::Face {
+    std::uint64_t fontId = 0;
+    int size = 0;
+    int outline = 0;
+    std::shared_ptr<Opened> opened;
     int lineSkip = 0;
     std::uint64_t lastUse = 0;
     std::array<int, 128> asciiAdvance{};
     std::unordered_map<char32_t, int> advances;
 
-    ~Face() {
-        if (ttf) TTF_CloseFont(ttf);
+    // The opened font, set to this face's size: every call into the library goes through here.
+    TTF_Font* Ttf() {
+        if (opened->size != size) {
+            if (TTF_SetFontSize(opened->ttf, size) != 0)
+                throw InvalidDataError("The font cannot take the size " + std::to_string(size) +
+                                       ": " + TtfError());
+            opened->size = size;
+        }
+        return opened->ttf;
     }
 
     int Advance(char32_t c) {
@@ -279,10 +302,10 @@ struct SdlTextRasterizer::Face {
     }
 
 private:
-    int Measure(char32_t c) const {
+    int Measure(char32_t c) {
         if (c == U'\r' || c == U'\n') return 0;
         int advance = 0;
-        if (TTF_GlyphMetrics32(ttf, static_cast<Uint32>(c == U'\t' ? U' ' : c), nullptr, nullptr,
+        if (TTF_GlyphMetrics32(Ttf(), static_cast<Uint32>(c == U'\t' ? U' ' : c), nullptr, nullptr,
                                nullptr, nullptr, &advance) != 0) {
             return 0;
         }
@@ -299,6 +322,7 @@ SdlTextRasterizer::SdlTextRasterizer() {
 
 SdlTextRasterizer::~SdlTextRasterizer() {
     faces_.clear();
+    opened_.clear();
     TTF_Quit();
 }
 
@@ -321,6 +345,32 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
             face->lastUse = useCounter_;
             return *face;
         }
+    }
+    if (faces_.size() >= kMaxFaces) {
+        auto oldest =
+            std::min_element(faces_.begin(), faces_.end(),
+                             [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+        faces_.erase(oldest);
+        std::erase_if(opened_, [](const auto& o) { return o.use_count() == 1; });
+    }
+    auto face = std::make_unique<Face>();
+    face->fontId = id;
+    face->size = size;
+    face->outline = outline;
+    face->opened = OpenedFor(style, outline, size);
+    face->lineSkip = std::max(1, TTF_FontLineSkip(face->Ttf()));
+    face->lastUse = useCounter_;
+    face->asciiAdvance.fill(-1);
+    faces_.push_back(std::move(face));
+    return *faces_.back();
+}
+
+std::shared_ptr<SdlTextRasterizer::Opened> SdlTextRasterizer::OpenedFor(const TextStyle& style,
+                                                                        int outline,
+                                                                        int size) const {
+    const std::uint64_t id = style.font ? style.font->Id() : 0;
+    for (const auto& opened : opened_) {
+        if (opened->fontId == id && opened->outline == outline) return opened;
     }
     TTF_Font* ttf = nullptr;
     if (style.font) {
@@ -348,24 +398,14 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
     TTF_SetFontKerning(ttf, 0);
     TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(ttf, outline);
-
-    if (faces_.size() >= kMaxFaces) {
-        auto oldest =
-            std::min_element(faces_.begin(), faces_.end(),
-                             [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-        faces_.erase(oldest);
-    }
-    auto face = std::make_unique<Face>();
-    face->fontId = id;
-    face->size = size;
-    face->outline = outline;
-    face->font = style.font;
-    face->ttf = ttf;
-    face->lineSkip = std::max(1, TTF_FontLineSkip(ttf));
-    face->lastUse = useCounter_;
-    face->asciiAdvance.fill(-1);
-    faces_.push_back(std::move(face));
-    return *faces_.back();
+    auto opened = std::make_shared<Opened>();
+    opened->fontId = id;
+    opened->outline = outline;
+    opened->font = style.font;
+    opened->ttf = ttf;
+    opened->size = size;
+    opened_.push_back(opened);
+    return opened;
 }
 
 std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(std::string_view text, Face& face,
@@ -487,10 +527,10 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
         // larger than the advances the picture was laid out by.
         for (Face* f : {&face, ring}) {
             Vector2Int lineSize;
-            if (f && TTF_SizeUTF8(f->ttf, lineText.c_str(), &lineSize.x, &lineSize.y) == 0)
+            if (f && TTF_SizeUTF8(f->Ttf(), lineText.c_str(), &lineSize.x, &lineSize.y) == 0)
                 CheckPictureSize(lineSize, style, "A line's picture");
         }
-        SDL_Surface* fill = TTF_RenderUTF8_Blended(face.ttf, lineText.c_str(), white);
+        SDL_Surface* fill = TTF_RenderUTF8_Blended(face.Ttf(), lineText.c_str(), white);
         if (!fill) continue;
         int x = outline;
         switch (style.alignment) {
@@ -505,7 +545,8 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
                 break;
         }
         if (ring) {
-            if (SDL_Surface* around = TTF_RenderUTF8_Blended(ring->ttf, lineText.c_str(), white)) {
+            if (SDL_Surface* around =
+                    TTF_RenderUTF8_Blended(ring->Ttf(), lineText.c_str(), white)) {
                 Composite(image, around, x - outline, y - outline, style.outlineColor);
                 SDL_FreeSurface(around);
             }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Backends/Sdl/SdlBackend.h"
@@ -190,6 +191,36 @@ TEST_F(SdlTextRasterizerTest, InkTakesTheColourAndTheRingItsOwn) {
         light = light || p.r > 215;
     }
     EXPECT_TRUE(dark && light) << "white glyphs inside a black ring";
+}
+
+TEST_F(SdlTextRasterizerTest, SizesSharingAnOpenedFontDrawAsIfEachHadItsOwn) {
+    const std::string text = "点击了 Link ab";
+    auto style = [](int size, int outline) {
+        TextStyle s;
+        s.pixelSize = size;
+        s.outline = outline;
+        return s;
+    };
+    const Image first = text_.Render(text, style(20, 0));
+    const Vector2Int measured = text_.Measure(text, style(20, 0));
+    const Image larger = text_.Render(text, style(33, 0));
+    const Image ringed = text_.Render(text, style(20, 1));
+    EXPECT_GT(larger.size.y, first.size.y);
+
+    const Image again = text_.Render(text, style(20, 0));
+    EXPECT_EQ(again.size, first.size);
+    EXPECT_EQ(again.pixels, first.pixels) << "the size came back after another size was drawn";
+    EXPECT_EQ(text_.Measure(text, style(20, 0)), measured);
+    EXPECT_EQ(text_.LineHeight(style(33, 0)), SdlTextRasterizer().LineHeight(style(33, 0)));
+
+    // A rasteriser that never saw the other sizes draws the same pixels.
+    const SdlTextRasterizer fresh;
+    for (const auto& [size, outline, picture] :
+         {std::tuple{33, 0, &larger}, std::tuple{20, 1, &ringed}}) {
+        const Image alone = fresh.Render(text, style(size, outline));
+        EXPECT_EQ(alone.size, picture->size) << size << " " << outline;
+        EXPECT_EQ(alone.pixels, picture->pixels) << size << " " << outline;
+    }
 }
 
 TEST_F(SdlTextRasterizerTest, EmptyAndMalformedTextsDrawSafely) {
