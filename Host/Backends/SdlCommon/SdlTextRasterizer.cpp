@@ -267,17 +267,27 @@ struct SdlTextRasterizer::Opened {
     }
 };
 
-// One size of an opened font, with its metrics: its advances are asked of the library once per
-// character and kept.
+// One size of an opened font, with its metrics: each character's are asked of the library once
+// and kept.
 struct SdlTextRasterizer::Face {
+    // A character's advance and the box of its ink, in pixels from the pen (y up).
+    struct Glyph {
+        int advance = -1;  // -1: not asked yet
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = 0;
+    };
+
     std::uint64_t fontId = 0;
     int size = 0;
     int outline = 0;
     std::shared_ptr<Opened> opened;
     int lineSkip = 0;
+    int height = 0;
     std::uint64_t lastUse = 0;
-    std::array<int, 128> asciiAdvance{};
-    std::unordered_map<char32_t, int> advances;
+    std::array<Glyph, 128> ascii{};
+    std::unordered_map<char32_t, Glyph> glyphs;
 
     // The opened font, set to this face's size: every call into the library goes through here.
     TTF_Font* Ttf() {
@@ -290,26 +300,45 @@ struct SdlTextRasterizer::Face {
         return opened->ttf;
     }
 
-    int Advance(char32_t c) {
+    const Glyph& GlyphOf(char32_t c) {
         if (c < 128) {
-            int& known = asciiAdvance[c];
-            if (known < 0) known = Measure(c);
+            Glyph& known = ascii[c];
+            if (known.advance < 0) known = Measure(c);
             return known;
         }
-        auto it = advances.find(c);
-        if (it == advances.end()) it = advances.emplace(c, Measure(c)).first;
+        auto it = glyphs.find(c);
+        if (it == glyphs.end()) it = glyphs.emplace(c, Measure(c)).first;
         return it->second;
+    }
+    int Advance(char32_t c) { return GlyphOf(c).advance; }
+
+    // The size of the picture that the library makes of `text` (one line): its ink boxes laid
+    // along the advances, at least the font's height.
+    Vector2Int LineSize(std::string_view text) {
+        long long pen = 0, left = 0, right = 0;
+        int top = 0, bottom = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const Glyph& g = GlyphOf(NextCodePoint(text, i));
+            left = std::min(left, pen + g.minX);
+            right = std::max(right, pen + std::max(g.maxX, g.advance));
+            top = std::max(top, g.maxY);
+            bottom = std::min(bottom, g.minY);
+            pen += g.advance;
+        }
+        const long long width = right - left;
+        return {static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max())),
+                std::max(height, top - bottom)};
     }
 
 private:
-    int Measure(char32_t c) {
-        if (c == U'\r' || c == U'\n') return 0;
-        int advance = 0;
-        if (TTF_GlyphMetrics32(Ttf(), static_cast<Uint32>(c == U'\t' ? U' ' : c), nullptr, nullptr,
-                               nullptr, nullptr, &advance) != 0) {
-            return 0;
+    Glyph Measure(char32_t c) {
+        if (c == U'\r' || c == U'\n') return Glyph{0};
+        Glyph g;
+        if (TTF_GlyphMetrics32(Ttf(), static_cast<Uint32>(c == U'\t' ? U' ' : c), &g.minX, &g.maxX,
+                               &g.minY, &g.maxY, &g.advance) != 0) {
+            return Glyph{0};
         }
-        return advance;
+        return g;
     }
 };
 
@@ -360,7 +389,7 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
     face->opened = OpenedFor(style, outline, size);
     face->lineSkip = std::max(1, TTF_FontLineSkip(face->Ttf()));
     face->lastUse = useCounter_;
-    face->asciiAdvance.fill(-1);
+    face->height = TTF_FontHeight(face->Ttf());
     faces_.push_back(std::move(face));
     return *faces_.back();
 }
@@ -525,11 +554,9 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
         lineText.assign(text.substr(line.begin, line.end - line.begin));
         // The font library sizes a line by its glyphs' boxes, which a damaged font can make far
         // larger than the advances the picture was laid out by.
-        for (Face* f : {&face, ring}) {
-            Vector2Int lineSize;
-            if (f && TTF_SizeUTF8(f->Ttf(), lineText.c_str(), &lineSize.x, &lineSize.y) == 0)
-                CheckPictureSize(lineSize, style, "A line's picture");
-        }
+        const Vector2Int lineSize = face.LineSize(lineText);
+        CheckPictureSize({lineSize.x + 2 * outline, lineSize.y + 2 * outline}, style,
+                         "A line's picture");
         SDL_Surface* fill = TTF_RenderUTF8_Blended(face.Ttf(), lineText.c_str(), white);
         if (!fill) continue;
         int x = outline;
