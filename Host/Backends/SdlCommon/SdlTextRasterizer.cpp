@@ -213,18 +213,22 @@ void Composite(Image& image, SDL_Surface* surface, int x, int y, Color color) {
     const int x1 = std::min(image.size.x, x + surface->w);
     const int y1 = std::min(image.size.y, y + surface->h);
     if (x0 >= x1 || y0 >= y1) return;
-    const SDL_PixelFormat* format = surface->format;
+    const Uint32 alphaMask = surface->format->Amask;
+    const int alphaShift = surface->format->Ashift;
+    // The tint's alpha times each coverage, made once for the whole surface.
+    std::array<std::uint8_t, 256> alphaOf{};
+    for (int c = 0; c < 256; ++c) alphaOf[c] = static_cast<std::uint8_t>(c * tint.a / 255);
     SDL_LockSurface(surface);
     for (int py = y0; py < y1; ++py) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                             static_cast<std::ptrdiff_t>(py - y) * surface->pitch);
+        Image::Pixel* out = &image.pixels[static_cast<std::size_t>(py) * image.size.x];
         for (int px = x0; px < x1; ++px) {
-            const Uint32 value = row[px - x];
-            const auto coverage = static_cast<int>((value & format->Amask) >> format->Ashift);
-            if (coverage == 0) continue;
-            const auto alpha = static_cast<std::uint8_t>(coverage * tint.a / 255);
-            BlendOver(image.At(px, py), {tint.r, tint.g, tint.b, alpha});
+            const Uint32 value = row[px - x] & alphaMask;
+            if (value == 0) continue;
+            const std::uint8_t alpha = alphaOf[(value >> alphaShift) & 0xFF];
+            BlendOver(out[px], {tint.r, tint.g, tint.b, alpha});
         }
     }
     SDL_UnlockSurface(surface);
