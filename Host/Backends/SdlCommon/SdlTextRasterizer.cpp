@@ -27,6 +27,11 @@ namespace Host::Backends {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// The largest metric kept of a glyph or a line (pixels): past it a damaged font's values only
+// say "beyond any picture's limit", and held there they cannot overflow when added up.
+constexpr int kMaxMetric = TextRasterizer::kMaxPictureSide + 1;
+// The largest width or height a layout adds up to.
+constexpr int kMaxExtent = 1 << 28;
 // A character that the default font must hold: the first of the Chinese texts the game shows.
 constexpr FcChar32 kChineseProbe = 0x70B9;
 
@@ -234,6 +239,12 @@ void Composite(Image& image, SDL_Surface* surface, int x, int y, Color color) {
     SDL_UnlockSurface(surface);
 }
 
+// The height of `lines` lines `lineSkip` apart with a ring of `outline` around them.
+int TextHeight(std::size_t lines, int lineSkip, int outline) {
+    const long long height = static_cast<long long>(lines) * lineSkip + 2LL * outline;
+    return static_cast<int>(std::min<long long>(height, kMaxExtent));
+}
+
 // The font's name in messages.
 std::string FontName(const TextStyle& style) {
     if (style.font) return style.font->Name();
@@ -342,6 +353,9 @@ private:
                                &g.minY, &g.maxY, &g.advance) != 0) {
             return Glyph{0};
         }
+        g.advance = std::clamp(g.advance, 0, kMaxMetric);
+        for (int* v : {&g.minX, &g.maxX, &g.minY, &g.maxY})
+            *v = std::clamp(*v, -kMaxMetric, kMaxMetric);
         return g;
     }
 };
@@ -495,7 +509,7 @@ std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(std::string_view 
                 startLine(at);
             }
         }
-        width += advance;
+        width = std::min(width + advance, kMaxExtent);
         if (!IsBlank(c)) {
             line.end = i;
             line.width = width;
@@ -517,7 +531,7 @@ Vector2Int SdlTextRasterizer::Measure(std::string_view text, const TextStyle& st
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, line.width);
     const int outline = std::max(0, style.outline);
-    return {widest + 2 * outline, static_cast<int>(lines.size()) * face.lineSkip + 2 * outline};
+    return {widest + 2 * outline, TextHeight(lines.size(), face.lineSkip, outline)};
 }
 
 Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, Vector2Int box,
@@ -529,7 +543,7 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
     const auto lines = Layout(text, face, style.wrapWidth);
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, line.width);
-    const int textHeight = static_cast<int>(lines.size()) * face.lineSkip + 2 * outline;
+    const int textHeight = TextHeight(lines.size(), face.lineSkip, outline);
     Vector2Int size{box.x > 0 ? box.x : widest + 2 * outline, box.y > 0 ? box.y : textHeight};
     if (box.y <= 0 && maxHeight > 0) size.y = std::min(size.y, maxHeight);
     if (size.x <= 0 || size.y <= 0 || widest == 0) return Image{};
@@ -552,9 +566,10 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
-        const int y = top + outline + static_cast<int>(n) * face.lineSkip;
-        if (y >= size.y) break;
-        if (y + face.lineSkip + outline <= 0 || line.end <= line.begin) continue;
+        const long long at = top + outline + static_cast<long long>(n) * face.lineSkip;
+        if (at >= size.y) break;
+        if (at + face.lineSkip + outline <= 0 || line.end <= line.begin) continue;
+        const int y = static_cast<int>(at);
         lineText.assign(text.substr(line.begin, line.end - line.begin));
         // The font library sizes a line by its glyphs' boxes, which a damaged font can make far
         // larger than the advances the picture was laid out by.

@@ -271,6 +271,14 @@ TEST_F(SdlTextRasterizerTest, ADamagedFontsHugePicturesAreRefusedNamingTheFont) 
             EXPECT_THAT(error.what(), HasSubstr("16384 pixels a side"));
         }
     }
+    // So many glyphs of a damaged font that their advances added up pass the range of int.
+    TextStyle huge;
+    huge.font = damaged;
+    huge.pixelSize = 512;
+    const std::string endless(60000, 'W');
+    EXPECT_GT(text_.Measure(endless, huge).x, Host::TextRasterizer::kMaxPictureSide);
+    EXPECT_THROW(text_.Render(endless, huge), Host::TextPictureTooLargeError);
+
     TextStyle small;
     small.font = damaged;
     small.pixelSize = 2;
