@@ -113,6 +113,10 @@ bool SdlAudio::Open(std::string& reason) {
 std::shared_ptr<AudioDevice::Sound> SdlAudio::Load(const PcmSamples& pcm, const std::string& name) {
     if (pcm.rate <= 0 || (pcm.channels != 1 && pcm.channels != 2))
         throw InvalidDataError(name + ": samples need a rate and one or two channels");
+    // No samples: nothing to convert (the converter refuses an empty buffer), a silent sound.
+    if (pcm.samples.empty())
+        return std::make_shared<MixedSound>(Id(), shared_,
+                                            std::make_shared<const VoiceMixer::Samples>());
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.rate,
                           AUDIO_S16SYS, kChannels, kSampleRate) < 0)

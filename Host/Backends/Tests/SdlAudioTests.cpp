@@ -98,6 +98,18 @@ TEST_F(SdlAudioTest, APlayBeyondTheVoicesTakesTheOldestOne) {
     EXPECT_TRUE(device.IsPlaying(voices.back()));
 }
 
+TEST_F(SdlAudioTest, AToneOfNoLengthLoadsAndPlaysAsSilence) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    SdlBackend backend({48, 24});
+    Host::AudioDevice& device = *backend.Audio();
+    for (const int rate : {22050, device.SampleRate()}) {
+        const auto clip = Tone(0, rate);
+        ASSERT_EQ(clip->Samples().samples.size(), 0u);
+        const auto voice = device.Play(clip->SoundFor(device), {1.0f, "s", "silence"});
+        EXPECT_FALSE(device.IsPlaying(voice)) << rate;
+    }
+}
+
 TEST_F(SdlAudioTest, ASoundThatGoesStopsItsPlays) {
     EnvGuard driver("SDL_AUDIODRIVER", "dummy");
     SdlBackend backend({48, 24});
