@@ -175,10 +175,11 @@ void MapFile(DefaultFont& font) {
 
 // Looked up once per process (which fonts are installed does not change while the game runs), on
 // a thread of its own from the first rasteriser on, so that fontconfig's start-up overlaps the
-// scene's loading instead of delaying the first text.
+// scene's loading instead of delaying the first text. (Where no thread can be started, the lookup
+// runs at the first use instead.)
 std::shared_future<std::optional<DefaultFont>>& DefaultFontTask() {
     static std::shared_future<std::optional<DefaultFont>> task =
-        std::async(std::launch::async, [] {
+        std::async(std::launch::async | std::launch::deferred, [] {
             std::optional<DefaultFont> font = FindDefaultFont();
             if (font) MapFile(*font);
             return font;
