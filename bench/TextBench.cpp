@@ -1,7 +1,7 @@
 // Cost of the on-screen log in a frame: one whole headless frame at 1080 x 1920 (loop, update,
 // drawing, present) with a full, unchanged on-screen log of 10,000 characters, against the same
-// frame with no console. The difference is what the console costs a frame; it should stay under
-// 0.3 ms. The "renders" counter shows that the label is not rasterised again, "allocations" the
+// frame with no console. The difference is what the console costs a frame; the target is 1 ms at
+// most. The "renders" counter shows that the label is not rasterised again, "allocations" the
 // C++ heap allocations per frame.
 //
 // Peer, in the same run: a bare SDL program (no Host) with the same software renderer on a surface

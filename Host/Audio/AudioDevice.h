@@ -1,11 +1,11 @@
 #pragma once
 // Host::AudioDevice: what plays sound, installed by the backend while it lives.
 //
-// The window backend installs an SDL2_mixer device when the machine has an audio output (without
-// one it installs nothing and says so once in the host log); the headless backend installs a
-// device that opens nothing and records every play. With no device installed every play is
-// silent: AudioSource::Play does nothing and IsPlaying stays false, so a game runs the same with
-// and without sound.
+// The window backend installs its device (our own mixer on SDL's audio output, opened after the
+// first frame is shown; on a machine without an audio output it takes the device away again and
+// says so once in the host log); the headless backend installs a device that opens nothing and
+// records every play. With no device installed every play is silent: AudioSource::Play does
+// nothing and IsPlaying stays false, so a game runs the same with and without sound.
 //
 // The device is a service (like Host/Graphics/ImageCodec.h) rather than a member of the backend
 // contract, so that Audio sits below Backends: sound sources reach it without knowing which

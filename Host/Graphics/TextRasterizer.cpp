@@ -1,6 +1,11 @@
 #include "Host/Graphics/TextRasterizer.h"
 
+#include <fmt/format.h>
+
 #include "Host/Core/Errors.h"
+#include "Host/Log/HostLog.h"
+#include "Host/Scene/Component.h"
+#include "Host/Scene/ComponentRegistry.h"
 
 namespace Host {
 
@@ -14,6 +19,19 @@ const TextRasterizer& CurrentTextRasterizer() {
             "No text rasteriser is installed: text is drawn through a backend.");
     }
     return *gRasterizer;
+}
+
+Image RenderFor(const Component& owner, std::string_view text, const TextStyle& style,
+                Vector2Int box, int maxHeight) {
+    try {
+        return CurrentTextRasterizer().Render(text, style, box, maxHeight);
+    } catch (const TextPictureTooLargeError& error) {
+        const ComponentType* type = owner.Type();
+        HostLog::Error(fmt::format("object '{0}', component '{1}': {2}; the text is not drawn",
+                                   owner.Name(), type ? type->fullName : std::string("?"),
+                                   error.what()));
+        return Image{};
+    }
 }
 
 bool HasTextRasterizer() {

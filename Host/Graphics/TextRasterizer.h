@@ -9,13 +9,17 @@
 // is placed in the picture by the horizontal alignment. Sizes are pixels.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "Host/Core/Errors.h"
 #include "Host/Graphics/Font.h"
 #include "Host/Graphics/Renderer.h"
 #include "Host/Math/Math.h"
 
 namespace Host {
+
+class Component;
 
 enum class TextAlignment { Left, Center, Right };
 enum class TextVerticalAlignment { Top, Middle, Bottom };
@@ -39,8 +43,19 @@ struct TextStyle {
     static constexpr int kMaxPixelSize = 512;
 };
 
+// A text picture beyond TextRasterizer's limits: a damaged font's metrics can ask for gigapixels.
+class TextPictureTooLargeError final : public InvalidDataError {
+public:
+    explicit TextPictureTooLargeError(const std::string& message) : InvalidDataError(message) {}
+    const char* TypeName() const noexcept override { return "TextPictureTooLargeError"; }
+};
+
 class TextRasterizer {
 public:
+    // The largest text picture: this many pixels a side, and this many in all (64 MiB).
+    static constexpr int kMaxPictureSide = 16384;
+    static constexpr long long kMaxPicturePixels = 16LL * 1024 * 1024;
+
     virtual ~TextRasterizer() = default;
 
     // Distance between two lines' tops, in pixels.
@@ -51,11 +66,20 @@ public:
     // a 0 there takes the text's own width or height. `maxHeight` (when > 0) caps a height taken
     // from the text: the lines below it are cut and not drawn. The text is placed in the box by
     // the style's alignments and cut at its edges. An empty picture for a text with no width.
+    // TextPictureTooLargeError, naming the font and the size, for a picture (or a line of it)
+    // beyond the limits above, before anything is allocated for it.
     virtual Image Render(std::string_view text, const TextStyle& style, Vector2Int box = {0, 0},
                          int maxHeight = 0) const = 0;
     // Throws InvalidDataError naming the font when its bytes are not a font this rasteriser opens.
     virtual void CheckFont(const Font& font) const = 0;
 };
+
+// Render with the installed rasteriser for the text component `owner`: a picture beyond the
+// limits is reported as an error in the host log naming the component, its object and the font,
+// and comes back empty, so nothing is drawn for that text and the frame goes on. Components keep
+// the result until their text or style changes, so each refusal is reported once.
+Image RenderFor(const Component& owner, std::string_view text, const TextStyle& style,
+                Vector2Int box = {0, 0}, int maxHeight = 0);
 
 // The installed rasteriser; InvalidOperationError when no backend installed one.
 const TextRasterizer& CurrentTextRasterizer();

@@ -98,8 +98,7 @@ void TextRenderer::Draw(DrawContext& context) {
         style.alignment = alignment;
         style.verticalAlignment = verticalAlignment;
         style.wrapWidth = wrap;
-        picture_ =
-            TextureCache(CurrentTextRasterizer().Render(text, style, {wrap, 0}), stretch != 1);
+        picture_ = TextureCache(RenderFor(*this, text, style, {wrap, 0}), stretch != 1);
         key.text = text;
         key_ = std::move(key);
         rendered_ = true;

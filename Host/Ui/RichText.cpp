@@ -301,7 +301,7 @@ void RichText::LayOut(const Canvas& canvas, const UiRect& rect) {
                         std::move(p.text),
                         {std::round(box.x + shift + p.x), std::round(top), p.width, lineHeight},
                         TextureCache()};
-            piece.picture = TextureCache(rasterizer.Render(piece.text, StyleOf(runs_[p.run])));
+            piece.picture = TextureCache(RenderFor(*this, piece.text, StyleOf(runs_[p.run])));
             pieces_.push_back(std::move(piece));
         }
     }

@@ -32,7 +32,7 @@ void Text::DrawGraphic(Renderer& renderer, const Canvas& canvas, const UiRect& r
         style.alignment == style_.alignment &&
         style.verticalAlignment == style_.verticalAlignment && style.wrapWidth == style_.wrapWidth;
     if (!same) {
-        picture_ = TextureCache(CurrentTextRasterizer().Render(text, style, box));
+        picture_ = TextureCache(RenderFor(*this, text, style, box));
         style_ = style;
         box_ = box;
         renderedText_ = text;

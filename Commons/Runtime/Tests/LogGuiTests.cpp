@@ -134,6 +134,50 @@ TEST_F(LogGuiTest, AboveTenThousandUtf16UnitsTheOldestTextIsCutNeverInsideACodeP
     }
 }
 
+TEST_F(LogGuiTest, ManyFramesOfShortLinesPushTheOldestTextOffTheEnd) {
+    // What the console must show: each frame's entries, newest first, in front of the text before,
+    // cut to its first 10,000 units (all ASCII here: a unit a byte).
+    std::string expected = kStartLine;
+    bool startLineGone = false;
+    for (int frame = 0; frame < 400; ++frame) {
+        std::string entries;
+        for (int k = 0; k < 1 + frame % 3; ++k) {
+            const std::string message = "frame " + std::to_string(frame) + " line " +
+                                        std::to_string(k) + " rows cleared 2 score 380";
+            HostLog::Info(message);
+            entries = "\n [Log] : " + message + entries;
+        }
+        fixture.loop.Step();
+        expected = (entries + expected).substr(0, LogGui::MaxChars);
+        ASSERT_EQ(Shown(), expected) << "after frame " << frame;
+        startLineGone = startLineGone || Shown().find("LogGui start.") == std::string::npos;
+    }
+    EXPECT_EQ(Shown().size(), static_cast<std::size_t>(LogGui::MaxChars));
+    EXPECT_TRUE(startLineGone) << "the oldest line went off the end";
+    EXPECT_THAT(Shown(), StartsWith("\n [Log] : frame 399 line 0 "));
+}
+
+TEST(LogGuiDrawTest, AnEntryShowsOnlyAfterTheNextFrame) {
+    Host::Testing::LogCapture capture;
+    Brenn::Commons::RegisterLogGuiType();
+    Host::Testing::HeadlessScene scene(COMMONS_TEST_SCENES_DIR, {540, 960});
+    scene.host.LoadSceneNow("LogFirst");
+    scene.Step();
+    const std::string before = LogGui::Instance()->Text();
+    const Host::Image shownBefore = scene.Screenshot();
+    const std::uint64_t renders = Host::Gui::LabelRenderCount();
+
+    HostLog::Warning("not yet");
+    EXPECT_EQ(LogGui::Instance()->Text(), before) << "queued until the next frame";
+    EXPECT_EQ(Host::Gui::LabelRenderCount(), renders);
+    EXPECT_EQ(scene.Screenshot().pixels, shownBefore.pixels);
+
+    scene.Step();
+    EXPECT_EQ(LogGui::Instance()->Text(), "\n [Warning] : not yet" + before);
+    EXPECT_EQ(Host::Gui::LabelRenderCount(), renders + 1) << "drawn in that frame";
+    EXPECT_NE(scene.Screenshot().pixels, shownBefore.pixels);
+}
+
 TEST_F(LogGuiTest, ASecondConsoleLoadedLaterDestroysItsObjectAndTheFirstKeepsItsText) {
     auto first = LogGui::Instance();
     HostLog::Info("before the load");

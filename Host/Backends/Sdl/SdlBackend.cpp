@@ -67,13 +67,17 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
     text_ = std::make_unique<SdlTextRasterizer>();
     previousText_ = InstallTextRasterizer(text_.get());
     previousUrls_ = InstallUrlOpener(&urls_);
+    audio_ = std::make_unique<SdlAudio>();
+    previousAudio_ = InstallAudioDevice(audio_.get());
+}
+
+void SdlBackend::StartAudio() {
+    audioStarted_ = true;
     std::string noAudio;
-    audio_ = SdlAudio::Open(noAudio);
-    if (audio_) {
-        previousAudio_ = InstallAudioDevice(audio_.get());
-    } else {
-        HostLog::Warning("No audio device (" + noAudio + "): the game plays on without sound.");
-    }
+    if (audio_->Open(noAudio)) return;
+    HostLog::Warning("No audio device (" + noAudio + "): the game plays on without sound.");
+    InstallAudioDevice(previousAudio_);
+    audio_.reset();
 }
 
 SdlBackend::~SdlBackend() {
@@ -101,7 +105,7 @@ Host::Renderer& SdlBackend::Renderer() {
     return *renderer_;
 }
 
-AudioDevice* SdlBackend::Audio() const {
+SdlAudio* SdlBackend::Audio() const {
     return audio_.get();
 }
 
@@ -162,6 +166,7 @@ void SdlBackend::BeginFrame() {
 
 void SdlBackend::Present() {
     SDL_RenderPresent(renderer_->Native());
+    if (!audioStarted_) StartAudio();
 }
 
 }  // namespace Host::Backends

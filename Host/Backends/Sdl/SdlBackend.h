@@ -11,8 +11,10 @@
 // writable folder from SDL_GetPrefPath), SDL2_image the installed image codec and its
 // SdlTextRasterizer the installed text rasteriser, and its SdlUrlOpener (SDL_OpenURL: the
 // system's browser, no shell) the installed URL opener; all are put back as they were after. Sound:
-// the SDL2_mixer device (SdlAudio) is opened with the window and installed while it lives; a
-// machine without an audio output gets one warning in the host log and a silent game.
+// its SdlAudio device is installed with the window, and SDL's audio output opened after the first
+// frame is shown (Present), so the first frame waits for no sound stack; a play asked for before
+// sounds when the output runs. A machine without an audio output gets one warning in the host log
+// at that point, the device is taken away again and the game goes on silent.
 
 #include <memory>
 #include <string>
@@ -55,8 +57,9 @@ public:
 
     // What the window shows, read back after the frame was drawn (before Present).
     Image Screenshot() const override;
-    // The mixer device, or null when the machine has no audio output.
-    AudioDevice* Audio() const;
+    // The audio device (its output opened after the first Present), or null once the machine
+    // was found to have no audio output.
+    SdlAudio* Audio() const;
 
 private:
     SDL_Window* window_ = nullptr;
@@ -66,8 +69,11 @@ private:
     std::vector<Input::DeviceEvent> deviceInput_;
     bool gamepads_ = false;
     const FileSystem* previousFileSystem_ = nullptr;
+    void StartAudio();
+
     std::unique_ptr<SdlAudio> audio_;
     AudioDevice* previousAudio_ = nullptr;
+    bool audioStarted_ = false;
     const ImageCodec* previousCodec_ = nullptr;
     std::unique_ptr<SdlTextRasterizer> text_;
     const TextRasterizer* previousText_ = nullptr;

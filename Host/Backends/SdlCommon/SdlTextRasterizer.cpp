@@ -2,11 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <future>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +27,11 @@ namespace Host::Backends {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// The largest metric kept of a glyph or a line (pixels): past it a damaged font's values only
+// say "beyond any picture's limit", and held there they cannot overflow when added up.
+constexpr int kMaxMetric = TextRasterizer::kMaxPictureSide + 1;
+// The largest width or height a layout adds up to.
+constexpr int kMaxExtent = 1 << 28;
 // A character that the default font must hold: the first of the Chinese texts the game shows.
 constexpr FcChar32 kChineseProbe = 0x70B9;
 
@@ -96,6 +110,9 @@ bool CanBreakBetween(char32_t before, char32_t after) {
 struct DefaultFont {
     std::string file;
     int index = 0;
+    // The whole file, mapped into memory once for every face opened from it.
+    std::string_view bytes;
+    std::string problem;  // why the bytes are missing
 };
 
 std::optional<DefaultFont> FindDefaultFont() {
@@ -117,7 +134,7 @@ std::optional<DefaultFont> FindDefaultFont() {
         FcCharSet* chars = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            DefaultFont font{reinterpret_cast<const char*>(file), index};
+            DefaultFont font{reinterpret_cast<const char*>(file), index, {}, {}};
             if (FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
                 FcCharSetHasChar(chars, kChineseProbe)) {
                 found = std::move(font);
@@ -132,10 +149,46 @@ std::optional<DefaultFont> FindDefaultFont() {
     return found ? found : fallback;
 }
 
-// Looked up once per process: which fonts are installed does not change while the game runs.
+// Maps `font`'s file into memory, for the life of the process: FreeType then reads glyphs from
+// memory instead of seeking and reading the file in small pieces for every face.
+void MapFile(DefaultFont& font) {
+    const int fd = open(font.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        font.problem = std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        st.st_size > std::numeric_limits<int>::max()) {
+        font.problem = "not a regular file of a font's size";
+        close(fd);
+        return;
+    }
+    void* at = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (at == MAP_FAILED) {
+        font.problem = std::strerror(errno);
+        return;
+    }
+    font.bytes = {static_cast<const char*>(at), static_cast<std::size_t>(st.st_size)};
+}
+
+// Looked up once per process (which fonts are installed does not change while the game runs), on
+// a thread of its own from the first rasteriser on, so that fontconfig's start-up overlaps the
+// scene's loading instead of delaying the first text. (Where no thread can be started, the lookup
+// runs at the first use instead.)
+std::shared_future<std::optional<DefaultFont>>& DefaultFontTask() {
+    static std::shared_future<std::optional<DefaultFont>> task =
+        std::async(std::launch::async | std::launch::deferred, [] {
+            std::optional<DefaultFont> font = FindDefaultFont();
+            if (font) MapFile(*font);
+            return font;
+        }).share();
+    return task;
+}
+
 const std::optional<DefaultFont>& DefaultFontLookup() {
-    static const std::optional<DefaultFont> font = FindDefaultFont();
-    return font;
+    return DefaultFontTask().get();
 }
 
 std::string TtfError() {
@@ -166,60 +219,145 @@ void Composite(Image& image, SDL_Surface* surface, int x, int y, Color color) {
     const int x1 = std::min(image.size.x, x + surface->w);
     const int y1 = std::min(image.size.y, y + surface->h);
     if (x0 >= x1 || y0 >= y1) return;
-    const SDL_PixelFormat* format = surface->format;
+    const Uint32 alphaMask = surface->format->Amask;
+    const int alphaShift = surface->format->Ashift;
+    // The tint's alpha times each coverage, made once for the whole surface.
+    std::array<std::uint8_t, 256> alphaOf{};
+    for (int c = 0; c < 256; ++c) alphaOf[c] = static_cast<std::uint8_t>(c * tint.a / 255);
     SDL_LockSurface(surface);
     for (int py = y0; py < y1; ++py) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                             static_cast<std::ptrdiff_t>(py - y) * surface->pitch);
+        Image::Pixel* out = &image.pixels[static_cast<std::size_t>(py) * image.size.x];
         for (int px = x0; px < x1; ++px) {
-            const Uint32 value = row[px - x];
-            const auto coverage = static_cast<int>((value & format->Amask) >> format->Ashift);
-            if (coverage == 0) continue;
-            const auto alpha = static_cast<std::uint8_t>(coverage * tint.a / 255);
-            BlendOver(image.At(px, py), {tint.r, tint.g, tint.b, alpha});
+            const Uint32 value = row[px - x] & alphaMask;
+            if (value == 0) continue;
+            const std::uint8_t alpha = alphaOf[(value >> alphaShift) & 0xFF];
+            BlendOver(out[px], {tint.r, tint.g, tint.b, alpha});
         }
     }
     SDL_UnlockSurface(surface);
 }
 
+// The height of `lines` lines `lineSkip` apart with a ring of `outline` around them.
+int TextHeight(std::size_t lines, int lineSkip, int outline) {
+    const long long height = static_cast<long long>(lines) * lineSkip + 2LL * outline;
+    return static_cast<int>(std::min<long long>(height, kMaxExtent));
+}
+
+// The font's name in messages.
+std::string FontName(const TextStyle& style) {
+    if (style.font) return style.font->Name();
+    const auto& font = DefaultFontLookup();
+    return font ? "the default font " + font->file : std::string("the default font");
+}
+
+// TextPictureTooLargeError for a picture (or a line's picture) of `size` beyond the limits.
+void CheckPictureSize(Vector2Int size, const TextStyle& style, const char* what) {
+    const long long pixels = static_cast<long long>(size.x) * size.y;
+    if (size.x <= TextRasterizer::kMaxPictureSide && size.y <= TextRasterizer::kMaxPictureSide &&
+        pixels <= TextRasterizer::kMaxPicturePixels)
+        return;
+    throw TextPictureTooLargeError(
+        fmt::format("{0} of {1} x {2} pixels in {3} is beyond the limit of {4} pixels a side and "
+                    "{5} pixels in all",
+                    what, size.x, size.y, FontName(style), TextRasterizer::kMaxPictureSide,
+                    TextRasterizer::kMaxPicturePixels));
+}
+
 }  // namespace
 
-struct SdlTextRasterizer::Face {
+// A font opened by the font library, for one font and ring width, shared by all its sizes: the
+// library analyses an opened font's glyphs for hinting once, which costs more than the glyphs of a
+// few lines, so a new size switches the opened font to it instead of opening it again.
+struct SdlTextRasterizer::Opened {
     std::uint64_t fontId = 0;  // 0: the default font
-    int size = 0;
     int outline = 0;
     std::shared_ptr<const Font> font;  // keeps the bytes the TTF_Font reads from
     TTF_Font* ttf = nullptr;
-    int lineSkip = 0;
-    std::uint64_t lastUse = 0;
-    std::array<int, 128> asciiAdvance{};
-    std::unordered_map<char32_t, int> advances;
+    int size = 0;  // the size it is set to
 
-    ~Face() {
+    ~Opened() {
         if (ttf) TTF_CloseFont(ttf);
     }
+};
 
-    int Advance(char32_t c) {
+// One size of an opened font, with its metrics: each character's are asked of the library once
+// and kept.
+struct SdlTextRasterizer::Face {
+    // A character's advance and the box of its ink, in pixels from the pen (y up).
+    struct Glyph {
+        int advance = -1;  // -1: not asked yet
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = 0;
+    };
+
+    std::uint64_t fontId = 0;
+    int size = 0;
+    int outline = 0;
+    std::shared_ptr<Opened> opened;
+    int lineSkip = 0;
+    int height = 0;
+    std::uint64_t lastUse = 0;
+    std::array<Glyph, 128> ascii{};
+    std::unordered_map<char32_t, Glyph> glyphs;
+
+    // The opened font, set to this face's size: every call into the library goes through here.
+    TTF_Font* Ttf() {
+        if (opened->size != size) {
+            if (TTF_SetFontSize(opened->ttf, size) != 0)
+                throw InvalidDataError("The font cannot take the size " + std::to_string(size) +
+                                       ": " + TtfError());
+            opened->size = size;
+        }
+        return opened->ttf;
+    }
+
+    const Glyph& GlyphOf(char32_t c) {
         if (c < 128) {
-            int& known = asciiAdvance[c];
-            if (known < 0) known = Measure(c);
+            Glyph& known = ascii[c];
+            if (known.advance < 0) known = Measure(c);
             return known;
         }
-        auto it = advances.find(c);
-        if (it == advances.end()) it = advances.emplace(c, Measure(c)).first;
+        auto it = glyphs.find(c);
+        if (it == glyphs.end()) it = glyphs.emplace(c, Measure(c)).first;
         return it->second;
+    }
+    int Advance(char32_t c) { return GlyphOf(c).advance; }
+
+    // The size of the picture that the library makes of `text` (one line): its ink boxes laid
+    // along the advances, at least the font's height.
+    Vector2Int LineSize(std::string_view text) {
+        long long pen = 0, left = 0, right = 0;
+        int top = 0, bottom = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const Glyph& g = GlyphOf(NextCodePoint(text, i));
+            left = std::min(left, pen + g.minX);
+            right = std::max(right, pen + std::max(g.maxX, g.advance));
+            top = std::max(top, g.maxY);
+            bottom = std::min(bottom, g.minY);
+            pen += g.advance;
+        }
+        const long long width = right - left;
+        return {static_cast<int>(std::min<long long>(width, std::numeric_limits<int>::max())),
+                std::max(height, top - bottom)};
     }
 
 private:
-    int Measure(char32_t c) const {
-        if (c == U'\r' || c == U'\n') return 0;
-        int advance = 0;
-        if (TTF_GlyphMetrics32(ttf, static_cast<Uint32>(c == U'\t' ? U' ' : c), nullptr, nullptr,
-                               nullptr, nullptr, &advance) != 0) {
-            return 0;
+    Glyph Measure(char32_t c) {
+        if (c == U'\r' || c == U'\n') return Glyph{0};
+        Glyph g;
+        if (TTF_GlyphMetrics32(Ttf(), static_cast<Uint32>(c == U'\t' ? U' ' : c), &g.minX, &g.maxX,
+                               &g.minY, &g.maxY, &g.advance) != 0) {
+            return Glyph{0};
         }
-        return advance;
+        g.advance = std::clamp(g.advance, 0, kMaxMetric);
+        for (int* v : {&g.minX, &g.maxX, &g.minY, &g.maxY})
+            *v = std::clamp(*v, -kMaxMetric, kMaxMetric);
+        return g;
     }
 };
 
@@ -227,10 +365,12 @@ SdlTextRasterizer::SdlTextRasterizer() {
     if (TTF_Init() != 0) {
         throw InvalidOperationError("The font library cannot start: " + TtfError());
     }
+    DefaultFontTask();
 }
 
 SdlTextRasterizer::~SdlTextRasterizer() {
     faces_.clear();
+    opened_.clear();
     TTF_Quit();
 }
 
@@ -254,6 +394,32 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
             return *face;
         }
     }
+    if (faces_.size() >= kMaxFaces) {
+        auto oldest =
+            std::min_element(faces_.begin(), faces_.end(),
+                             [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+        faces_.erase(oldest);
+        std::erase_if(opened_, [](const auto& o) { return o.use_count() == 1; });
+    }
+    auto face = std::make_unique<Face>();
+    face->fontId = id;
+    face->size = size;
+    face->outline = outline;
+    face->opened = OpenedFor(style, outline, size);
+    face->lineSkip = std::max(1, TTF_FontLineSkip(face->Ttf()));
+    face->lastUse = useCounter_;
+    face->height = TTF_FontHeight(face->Ttf());
+    faces_.push_back(std::move(face));
+    return *faces_.back();
+}
+
+std::shared_ptr<SdlTextRasterizer::Opened> SdlTextRasterizer::OpenedFor(const TextStyle& style,
+                                                                        int outline,
+                                                                        int size) const {
+    const std::uint64_t id = style.font ? style.font->Id() : 0;
+    for (const auto& opened : opened_) {
+        if (opened->fontId == id && opened->outline == outline) return opened;
+    }
     TTF_Font* ttf = nullptr;
     if (style.font) {
         SDL_RWops* bytes = SDL_RWFromConstMem(style.font->Bytes().data(),
@@ -265,7 +431,13 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
         }
     } else {
         const std::string& file = DefaultFontFile();
-        ttf = TTF_OpenFontIndex(file.c_str(), size, DefaultFontLookup()->index);
+        const DefaultFont& font = *DefaultFontLookup();
+        if (font.bytes.empty())
+            throw InvalidOperationError("The default font " + file +
+                                        " cannot be read: " + font.problem);
+        SDL_RWops* bytes =
+            SDL_RWFromConstMem(font.bytes.data(), static_cast<int>(font.bytes.size()));
+        ttf = bytes ? TTF_OpenFontIndexRW(bytes, 1, size, font.index) : nullptr;
         if (!ttf) {
             throw InvalidOperationError("The default font " + file +
                                         " cannot be opened: " + TtfError());
@@ -274,24 +446,14 @@ SdlTextRasterizer::Face& SdlTextRasterizer::FaceFor(const TextStyle& style, int 
     TTF_SetFontKerning(ttf, 0);
     TTF_SetFontHinting(ttf, TTF_HINTING_LIGHT);
     if (outline > 0) TTF_SetFontOutline(ttf, outline);
-
-    if (faces_.size() >= kMaxFaces) {
-        auto oldest =
-            std::min_element(faces_.begin(), faces_.end(),
-                             [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-        faces_.erase(oldest);
-    }
-    auto face = std::make_unique<Face>();
-    face->fontId = id;
-    face->size = size;
-    face->outline = outline;
-    face->font = style.font;
-    face->ttf = ttf;
-    face->lineSkip = std::max(1, TTF_FontLineSkip(ttf));
-    face->lastUse = useCounter_;
-    face->asciiAdvance.fill(-1);
-    faces_.push_back(std::move(face));
-    return *faces_.back();
+    auto opened = std::make_shared<Opened>();
+    opened->fontId = id;
+    opened->outline = outline;
+    opened->font = style.font;
+    opened->ttf = ttf;
+    opened->size = size;
+    opened_.push_back(opened);
+    return opened;
 }
 
 std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(std::string_view text, Face& face,
@@ -348,7 +510,7 @@ std::vector<SdlTextRasterizer::Line> SdlTextRasterizer::Layout(std::string_view 
                 startLine(at);
             }
         }
-        width += advance;
+        width = std::min(width + advance, kMaxExtent);
         if (!IsBlank(c)) {
             line.end = i;
             line.width = width;
@@ -370,7 +532,7 @@ Vector2Int SdlTextRasterizer::Measure(std::string_view text, const TextStyle& st
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, line.width);
     const int outline = std::max(0, style.outline);
-    return {widest + 2 * outline, static_cast<int>(lines.size()) * face.lineSkip + 2 * outline};
+    return {widest + 2 * outline, TextHeight(lines.size(), face.lineSkip, outline)};
 }
 
 Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, Vector2Int box,
@@ -382,7 +544,7 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
     const auto lines = Layout(text, face, style.wrapWidth);
     int widest = 0;
     for (const auto& line : lines) widest = std::max(widest, line.width);
-    const int textHeight = static_cast<int>(lines.size()) * face.lineSkip + 2 * outline;
+    const int textHeight = TextHeight(lines.size(), face.lineSkip, outline);
     Vector2Int size{box.x > 0 ? box.x : widest + 2 * outline, box.y > 0 ? box.y : textHeight};
     if (box.y <= 0 && maxHeight > 0) size.y = std::min(size.y, maxHeight);
     if (size.x <= 0 || size.y <= 0 || widest == 0) return Image{};
@@ -399,16 +561,23 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
             top = size.y - textHeight;
             break;
     }
+    CheckPictureSize(size, style, "A text picture");
     Image image(size);
     std::string lineText;
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const Line& line = lines[n];
-        const int y = top + outline + static_cast<int>(n) * face.lineSkip;
-        if (y >= size.y) break;
-        if (y + face.lineSkip + outline <= 0 || line.end <= line.begin) continue;
+        const long long at = top + outline + static_cast<long long>(n) * face.lineSkip;
+        if (at >= size.y) break;
+        if (at + face.lineSkip + outline <= 0 || line.end <= line.begin) continue;
+        const int y = static_cast<int>(at);
         lineText.assign(text.substr(line.begin, line.end - line.begin));
-        SDL_Surface* fill = TTF_RenderUTF8_Blended(face.ttf, lineText.c_str(), white);
+        // The font library sizes a line by its glyphs' boxes, which a damaged font can make far
+        // larger than the advances the picture was laid out by.
+        const Vector2Int lineSize = face.LineSize(lineText);
+        CheckPictureSize({lineSize.x + 2 * outline, lineSize.y + 2 * outline}, style,
+                         "A line's picture");
+        SDL_Surface* fill = TTF_RenderUTF8_Blended(face.Ttf(), lineText.c_str(), white);
         if (!fill) continue;
         int x = outline;
         switch (style.alignment) {
@@ -423,7 +592,8 @@ Image SdlTextRasterizer::Render(std::string_view text, const TextStyle& style, V
                 break;
         }
         if (ring) {
-            if (SDL_Surface* around = TTF_RenderUTF8_Blended(ring->ttf, lineText.c_str(), white)) {
+            if (SDL_Surface* around =
+                    TTF_RenderUTF8_Blended(ring->Ttf(), lineText.c_str(), white)) {
                 Composite(image, around, x - outline, y - outline, style.outlineColor);
                 SDL_FreeSurface(around);
             }

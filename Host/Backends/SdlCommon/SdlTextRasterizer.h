@@ -2,11 +2,12 @@
 // Host::TextRasterizer over SDL2_ttf, installed by the window and the headless backend while they
 // live. Implements the whole contract of Host/Graphics/TextRasterizer.h: the default font is the
 // one fontconfig gives for a sans-serif Chinese text (a font that also holds Latin letters), opened
-// on first use; fonts named by scene data are opened from their bytes. Each font is opened once per
-// pixel size (and outline width) and kept while the rasteriser lives, the least recently used
-// going first past kMaxFaces. Kerning is off, so a line is as wide as its glyphs' advances, which
-// is what the line breaking counts. Does not shape complex scripts (no right-to-left, no
-// ligatures). Main thread only.
+// on first use, its file mapped into memory once; fonts named by scene data are opened from their
+// bytes. Each font is opened once per outline width and switched between its pixel sizes; each
+// size keeps its metrics (line height, the advance of every character asked for) while the
+// rasteriser lives, the least recently used size going first past kMaxFaces. Kerning is off, so a
+// line is as wide as its glyphs' advances, which is what the line breaking counts. Does not shape
+// complex scripts (no right-to-left, no ligatures). Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -46,10 +47,13 @@ public:
     };
 
 private:
+    struct Opened;
     struct Face;
     Face& FaceFor(const TextStyle& style, int outline) const;
+    std::shared_ptr<Opened> OpenedFor(const TextStyle& style, int outline, int size) const;
     std::vector<Line> Layout(std::string_view text, Face& face, int wrapWidth) const;
 
+    mutable std::vector<std::shared_ptr<Opened>> opened_;
     mutable std::vector<std::unique_ptr<Face>> faces_;
     mutable std::uint64_t useCounter_ = 0;
 };

@@ -1,5 +1,5 @@
-// The window backend's sound: the SDL2_mixer device on SDL's dummy audio output, and a machine
-// whose audio output cannot be opened (an audio driver that does not exist).
+// The window backend's sound: its mixer on SDL's dummy audio output, opened after the first frame,
+// and a machine whose audio output cannot be opened (an audio driver that does not exist).
 
 #include <gtest/gtest.h>
 
@@ -50,28 +50,34 @@ protected:
     }
 };
 
-TEST_F(SdlAudioTest, TheWindowOpensTheMixerAndPlaysThroughIt) {
+TEST_F(SdlAudioTest, TheOutputOpensAfterTheFirstFrameAndAPlayAskedForBeforeSoundsThen) {
     EnvGuard driver("SDL_AUDIODRIVER", "dummy");
     Host::Testing::LogCapture log;
     {
         SdlBackend backend({48, 24});
-        Host::AudioDevice* device = backend.Audio();
+        Host::Backends::SdlAudio* device = backend.Audio();
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(Host::CurrentAudioDevice(), device);
-        EXPECT_GT(device->SampleRate(), 0);
-        EXPECT_EQ(log.Count(Host::LogType::Warning), 0u);
+        EXPECT_FALSE(device->IsOpen()) << "the first frame waits for no sound stack";
+        EXPECT_EQ(device->SampleRate(), Host::Backends::SdlAudio::kSampleRate);
 
-        // A clip at another rate than the output's is converted when it is loaded.
-        const auto clip = Tone(3000, 22050);
+        // A clip at another rate than the mixer's is converted when it is loaded, output or not.
         Host::Testing::SceneFixture fixture(HOST_TEST_SCENES_DIR);
         auto source = fixture.host.CreateObject("Speaker")->AddComponent<Host::AudioSource>();
-        source->clip = clip;
+        source->clip = Tone(5000, 22050);
         source->Play();
-        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_TRUE(source->IsPlaying()) << "asked for in the first frame: kept for the output";
+
+        backend.Present();
+        EXPECT_TRUE(device->IsOpen()) << "opened once the first frame is shown";
+        EXPECT_TRUE(source->IsPlaying()) << "the early play sounds from its start as it runs";
+        EXPECT_EQ(log.Count(Host::LogType::Warning), 0u);
         source->Play();
         EXPECT_TRUE(source->IsPlaying()) << "a restart keeps the source playing";
         source->Stop();
         EXPECT_FALSE(source->IsPlaying());
+        backend.Present();
+        EXPECT_TRUE(device->IsOpen());
     }
     EXPECT_EQ(Host::CurrentAudioDevice(), nullptr) << "the device goes with the window";
 }
@@ -92,24 +98,54 @@ TEST_F(SdlAudioTest, APlayBeyondTheVoicesTakesTheOldestOne) {
     EXPECT_TRUE(device.IsPlaying(voices.back()));
 }
 
+TEST_F(SdlAudioTest, AToneOfNoLengthLoadsAndPlaysAsSilence) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    SdlBackend backend({48, 24});
+    Host::AudioDevice& device = *backend.Audio();
+    for (const int rate : {22050, device.SampleRate()}) {
+        const auto clip = Tone(0, rate);
+        ASSERT_EQ(clip->Samples().samples.size(), 0u);
+        const auto voice = device.Play(clip->SoundFor(device), {1.0f, "s", "silence"});
+        EXPECT_FALSE(device.IsPlaying(voice)) << rate;
+    }
+}
+
+TEST_F(SdlAudioTest, ASoundThatGoesStopsItsPlays) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    SdlBackend backend({48, 24});
+    backend.Present();
+    Host::Backends::SdlAudio& device = *backend.Audio();
+    ASSERT_TRUE(device.IsOpen());
+    auto clip = Tone(5000, device.SampleRate());
+    const auto voice = device.Play(clip->SoundFor(device), {1.0f, "s", "tone"});
+    EXPECT_TRUE(device.IsPlaying(voice));
+    clip.reset();
+    EXPECT_FALSE(device.IsPlaying(voice)) << "its samples went with it";
+}
+
 TEST_F(SdlAudioTest, WithoutAnAudioOutputTheGamePlaysOnSilentlyAfterOneWarning) {
     EnvGuard driver("SDL_AUDIODRIVER", "blockfall-no-such-driver");
     Host::Testing::LogCapture log;
     SdlBackend backend({48, 24});
+    Host::Testing::SceneFixture fixture(HOST_TEST_SCENES_DIR);
+    auto source = fixture.host.CreateObject("Speaker")->AddComponent<Host::AudioSource>();
+    source->clip = Tone(5000, Host::CurrentSampleRate());
+    source->Play();
+    EXPECT_TRUE(log.Entries().empty()) << "nothing is known of the output before the first frame";
+
+    backend.Present();
     EXPECT_EQ(backend.Audio(), nullptr);
     EXPECT_EQ(Host::CurrentAudioDevice(), nullptr);
+    EXPECT_FALSE(source->IsPlaying()) << "the early play is dropped with the device";
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].type, Host::LogType::Warning);
     EXPECT_NE(log.Entries()[0].text.find("No audio device"), std::string::npos)
         << log.Entries()[0].text;
     EXPECT_NE(log.Entries()[0].text.find("the game plays on without sound"), std::string::npos);
 
-    Host::Testing::SceneFixture fixture(HOST_TEST_SCENES_DIR);
-    auto source = fixture.host.CreateObject("Speaker")->AddComponent<Host::AudioSource>();
-    source->clip = Tone(100, Host::CurrentSampleRate());
-    source->Play();
     fixture.loop.Step();
     source->Play();
+    backend.Present();
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(log.Entries().size(), 1u) << "silent plays say nothing more";
 }

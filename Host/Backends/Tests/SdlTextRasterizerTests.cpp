@@ -1,18 +1,22 @@
 // The SDL2_ttf text rasteriser: its line breaking, placement in a box, cut, colours, fonts named
-// by scene files.
+// by scene files, and the limit on a picture's size that a damaged font would pass.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <tuple>
 
 #include "Host/Backends/Headless/HeadlessBackend.h"
 #include "Host/Backends/Sdl/SdlBackend.h"
 #include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
 #include "Host/Graphics/TextRenderer.h"
 #include "Host/Testing/HeadlessScene.h"
+#include "Host/Testing/LogCapture.h"
 #include "Host/Testing/TempFolder.h"
 
 namespace {
@@ -39,6 +43,33 @@ Host::RectInt InkBox(const Image& image) {
     }
     if (x1 < 0) return {};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+std::uint32_t BigEndian(const std::string& bytes, std::size_t at, int width) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The default font with its em made 16 units (from 2048): it opens as a font, but every glyph and
+// line comes out 128 times too large, as a damaged font's metrics do.
+std::string DamagedFont() {
+    std::ifstream file(SdlTextRasterizer::DefaultFontFile(), std::ios::binary);
+    std::ostringstream read;
+    read << file.rdbuf();
+    std::string bytes = std::move(read).str();
+    const std::size_t face = bytes.compare(0, 4, "ttcf") == 0 ? BigEndian(bytes, 12, 4) : 0;
+    const std::uint32_t tables = BigEndian(bytes, face + 4, 2);
+    for (std::uint32_t t = 0; t < tables; ++t) {
+        const std::size_t record = face + 12 + 16 * t;
+        if (bytes.compare(record, 4, "head") != 0) continue;
+        const std::size_t unitsPerEm = BigEndian(bytes, record + 8, 4) + 18;
+        bytes[unitsPerEm] = 0;
+        bytes[unitsPerEm + 1] = 16;
+        return bytes;
+    }
+    ADD_FAILURE() << "the default font has no head table";
+    return bytes;
 }
 
 class SdlTextRasterizerTest : public ::testing::Test {
@@ -162,6 +193,36 @@ TEST_F(SdlTextRasterizerTest, InkTakesTheColourAndTheRingItsOwn) {
     EXPECT_TRUE(dark && light) << "white glyphs inside a black ring";
 }
 
+TEST_F(SdlTextRasterizerTest, SizesSharingAnOpenedFontDrawAsIfEachHadItsOwn) {
+    const std::string text = "点击了 Link ab";
+    auto style = [](int size, int outline) {
+        TextStyle s;
+        s.pixelSize = size;
+        s.outline = outline;
+        return s;
+    };
+    const Image first = text_.Render(text, style(20, 0));
+    const Vector2Int measured = text_.Measure(text, style(20, 0));
+    const Image larger = text_.Render(text, style(33, 0));
+    const Image ringed = text_.Render(text, style(20, 1));
+    EXPECT_GT(larger.size.y, first.size.y);
+
+    const Image again = text_.Render(text, style(20, 0));
+    EXPECT_EQ(again.size, first.size);
+    EXPECT_EQ(again.pixels, first.pixels) << "the size came back after another size was drawn";
+    EXPECT_EQ(text_.Measure(text, style(20, 0)), measured);
+    EXPECT_EQ(text_.LineHeight(style(33, 0)), SdlTextRasterizer().LineHeight(style(33, 0)));
+
+    // A rasteriser that never saw the other sizes draws the same pixels.
+    const SdlTextRasterizer fresh;
+    for (const auto& [size, outline, picture] :
+         {std::tuple{33, 0, &larger}, std::tuple{20, 1, &ringed}}) {
+        const Image alone = fresh.Render(text, style(size, outline));
+        EXPECT_EQ(alone.size, picture->size) << size << " " << outline;
+        EXPECT_EQ(alone.pixels, picture->pixels) << size << " " << outline;
+    }
+}
+
 TEST_F(SdlTextRasterizerTest, EmptyAndMalformedTextsDrawSafely) {
     EXPECT_TRUE(text_.Render("", Style()).Empty());
     EXPECT_TRUE(text_.Render("\n\n", Style()).Empty());
@@ -181,6 +242,47 @@ TEST_F(SdlTextRasterizerTest, BytesThatAreNoFontAreRefusedNamingTheFile) {
     } catch (const Host::InvalidDataError& error) {
         EXPECT_THAT(error.what(), HasSubstr("Fonts/junk.ttf"));
     }
+}
+
+TEST_F(SdlTextRasterizerTest, ADamagedFontsHugePicturesAreRefusedNamingTheFont) {
+    const auto damaged = std::make_shared<const Host::Font>("Fonts/damaged.ttc", DamagedFont());
+    ASSERT_NO_THROW(text_.CheckFont(*damaged)) << "the damage passes the font check";
+    struct Case {
+        int pixelSize;
+        Vector2Int box;
+        const char* refused;
+    };
+    const Case cases[] = {
+        // 66240 x 76832 pixels: some 20 GB.
+        {512, {0, 0}, "A text picture of"},
+        // The box is small, but the font library would make the line 12938 x 15007 pixels.
+        {100, {200, 100}, "A line's picture of"},
+    };
+    for (const Case& c : cases) {
+        TextStyle style;
+        style.font = damaged;
+        style.pixelSize = c.pixelSize;
+        try {
+            const Image picture = text_.Render("AB", style, c.box);
+            ADD_FAILURE() << "drawn at " << picture.size.x << " x " << picture.size.y;
+        } catch (const Host::TextPictureTooLargeError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.refused));
+            EXPECT_THAT(error.what(), HasSubstr("Fonts/damaged.ttc"));
+            EXPECT_THAT(error.what(), HasSubstr("16384 pixels a side"));
+        }
+    }
+    // So many glyphs of a damaged font that their advances added up pass the range of int.
+    TextStyle huge;
+    huge.font = damaged;
+    huge.pixelSize = 512;
+    const std::string endless(60000, 'W');
+    EXPECT_GT(text_.Measure(endless, huge).x, Host::TextRasterizer::kMaxPictureSide);
+    EXPECT_THROW(text_.Render(endless, huge), Host::TextPictureTooLargeError);
+
+    TextStyle small;
+    small.font = damaged;
+    small.pixelSize = 2;
+    EXPECT_FALSE(text_.Render("A", small).Empty()) << "a picture within the limits is drawn";
 }
 
 // Scene files naming a font file in the asset folder.
@@ -253,6 +355,33 @@ TEST_F(SceneFontTest, AMissingUnreadableOrOutsideFontFailsTheLoadNamingTheField)
         }
         EXPECT_FALSE(scene.host.FindFirstActive<Host::TextRenderer>());
     }
+}
+
+TEST_F(SceneFontTest, ATextTooLargeInADamagedFontIsNotDrawnAndTheErrorNamesItsFontAndObject) {
+    { std::ofstream(folder / "Fonts/damaged.ttc", std::ios::binary) << DamagedFont(); }
+    Write("Scenes/F.json", R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Host.Camera"}]},
+        {"name": "Title", "components": [{"type": "Host.Text", "fields": {"text": "AB",
+         "fontSize": 25, "font": "Fonts/damaged.ttc"}}]},
+        {"name": "Score", "components": [{"type": "Host.Text", "fields": {"text": "12"}}]}]})");
+    Host::Testing::LogCapture log;
+    Host::Testing::HeadlessScene scene(folder / "Scenes", {200, 200});
+    scene.host.LoadSceneNow("F");
+    scene.Step(3);
+    ASSERT_EQ(log.Count(Host::LogType::Error), 1u) << "reported once, not at every frame";
+    const std::string error = log.Texts().back();
+    EXPECT_THAT(error, HasSubstr("object 'Title', component 'Host.Text'"));
+    EXPECT_THAT(error, HasSubstr("Fonts/damaged.ttc"));
+    EXPECT_THAT(error, HasSubstr("the text is not drawn"));
+    Host::Ref<Host::TextRenderer> title, score;
+    for (const auto& o : scene.host.Objects()) {
+        if (o->Name() == "Title") title = o->GetComponent<Host::TextRenderer>();
+        if (o->Name() == "Score") score = o->GetComponent<Host::TextRenderer>();
+    }
+    ASSERT_TRUE(title && score);
+    EXPECT_EQ(title->LastDrawnRect(), Host::RectF{}) << "nothing drawn for it";
+    EXPECT_GT(score->LastDrawnRect().width, 0) << "the other text is drawn";
+    EXPECT_EQ(title->RenderCount(), 1u);
 }
 
 TEST_F(SceneFontTest, AnUnknownAlignmentFailsTheLoadNamingTheFieldAndTheKnownNames) {
