@@ -279,9 +279,11 @@ TEST_F(TilemapTest, ALayerOfTwoHundredCellsOfSeveralKindsIsOneDrawCall) {
 }
 
 TEST_F(TilemapTest, APatchedLayerDrawsExactlyAsOneBuiltFromScratch) {
+    // Every kind is drawn in the first frame, so its picture at the cells' size is made there.
+    const TilePtr pattern[] = {red, green, blue};
     auto patched = AddLayer("Patched", {-2.5f, -4, 0});
     for (int x = 0; x < 5; ++x) {
-        for (int y = -2; y < 6; ++y) patched->SetTile({x, y, 0}, (x + y) % 2 ? red : green);
+        for (int y = -2; y < 6; ++y) patched->SetTile({x, y, 0}, pattern[(x + y + 2) % 3]);
     }
     scene.Step();
     const auto rebuilds = patched->CacheRebuilds();
@@ -303,7 +305,7 @@ TEST_F(TilemapTest, APatchedLayerDrawsExactlyAsOneBuiltFromScratch) {
     patched->GameObject()->SetActive(false);
     auto fresh = AddLayer("Fresh", {-2.5f, -4, 0});
     for (int x = 0; x < 5; ++x) {
-        for (int y = -2; y < 6; ++y) fresh->SetTile({x, y, 0}, (x + y) % 2 ? red : green);
+        for (int y = -2; y < 6; ++y) fresh->SetTile({x, y, 0}, pattern[(x + y + 2) % 3]);
     }
     for (const auto& [cell, tile] : changes) fresh->SetTile(cell, tile);
     scene.Step();
