@@ -137,6 +137,19 @@ TilePtr Tile::FromPicture(Image picture, std::string name, float alpha) {
     return TilePtr(new Tile(std::move(picture), std::move(name), std::nullopt));
 }
 
+namespace {
+std::uint64_t gSizedPicturesMade = 0;
+}  // namespace
+
+std::uint64_t Tile::SizedPicturesMade() noexcept {
+    return gSizedPicturesMade;
+}
+
+std::size_t Tile::SizedCount() const noexcept {
+    return static_cast<std::size_t>(
+        std::count_if(sized_.begin(), sized_.end(), [](const Sized& s) { return s.uses > 0; }));
+}
+
 std::optional<int> Tile::AcquireSized(Vector2Int size) const {
     if (size.x <= 0 || size.y <= 0 || size.x > kMaxSizedPixels || size.y > kMaxSizedPixels) {
         return std::nullopt;
@@ -156,21 +169,30 @@ std::optional<int> Tile::AcquireSized(Vector2Int size) const {
     } catch (const InvalidOperationError&) {
         return std::nullopt;  // the atlas is full: the cell stretches the tile's own picture
     }
-    sized_.push_back({size, entry, 1});
+    ++gSizedPicturesMade;
+    sized_.push_back({size, entry, 1, 0});
     return entry;
 }
 
 void Tile::ReleaseSized(Vector2Int size) const {
-    for (std::size_t i = 0; i < sized_.size(); ++i) {
-        if (sized_[i].size != size) continue;
-        if (--sized_[i].uses == 0) {
-            TileAtlas::Shared().Release(sized_[i].entry);
-            sized_[i] = sized_.back();
-            sized_.pop_back();
-        }
-        return;
+    const auto it = std::find_if(sized_.begin(), sized_.end(),
+                                 [size](const Sized& s) { return s.size == size && s.uses > 0; });
+    if (it == sized_.end()) throw ArgumentOutOfRangeError("size");
+    if (--it->uses > 0) return;
+    it->released = ++releases_;
+    // Beyond the sizes kept unused, the one released longest ago goes.
+    std::size_t unused = 0;
+    auto oldest = sized_.end();
+    for (auto s = sized_.begin(); s != sized_.end(); ++s) {
+        if (s->uses > 0) continue;
+        ++unused;
+        if (oldest == sized_.end() || s->released < oldest->released) oldest = s;
     }
-    throw ArgumentOutOfRangeError("size");
+    if (unused > kKeptUnusedSizes) {
+        TileAtlas::Shared().Release(oldest->entry);
+        *oldest = sized_.back();
+        sized_.pop_back();
+    }
 }
 
 TilePtr Tile::FromAsset(const std::string& path, float alpha) {

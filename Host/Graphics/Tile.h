@@ -11,9 +11,11 @@
 // exactly w x h pixels, copied without stretching. AcquireSized gives the atlas entry of the tile
 // at a pixel size, made on its first use (a block drawn again at that size, so its rims and
 // outline stay sharp; a picture file scaled once, nearest pixel, as the stretched draw samples
-// it) and kept while any use of that size is held; ReleaseSized gives a use back, and the last
-// one frees the entry. Sizes beyond kMaxSizedPixels a side are not made: such cells stretch the
-// tile's own picture.
+// it) and kept while any use of that size is held; ReleaseSized gives a use back. A size whose
+// last use went is kept too, unused, since cells come and go (a falling piece leaves its cells
+// and takes others every step); of those, a tile keeps the kKeptUnusedSizes released last and
+// frees older ones (the sizes of a screen left behind). Sizes beyond kMaxSizedPixels a side are
+// not made: such cells stretch the tile's own picture.
 //
 // Scene data writes a tile as an object:
 //   {"color": [r, g, b] or [r, g, b, a], "edge": "bevel" | "flat", "alpha": 0..1}
@@ -24,6 +26,7 @@
 //       a tile defined in an asset file of its own, which holds one of the two objects above
 // and null for no tile. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +60,8 @@ public:
     static constexpr int kBlockPixels = 64;
     // The largest side, in pixels, of a picture made at its drawn size.
     static constexpr int kMaxSizedPixels = 256;
+    // Sizes without a use that a tile keeps.
+    static constexpr std::size_t kKeptUnusedSizes = 4;
 
     // A generated block of `color` whose alpha is multiplied by `alpha` (clamped to 0..1).
     static TilePtr Block(Color color, TileEdge edge = TileEdge::Bevel, float alpha = 1);
@@ -83,10 +88,14 @@ public:
     // on the size's first use); nullopt, holding no use, for a size beyond kMaxSizedPixels or one
     // the atlas has no room for. The atlas may be packed again (TileAtlas::Layout).
     std::optional<int> AcquireSized(Vector2Int size) const;
-    // Gives back one use taken by AcquireSized; the last frees the size's entry.
+    // Gives back one use taken by AcquireSized.
     void ReleaseSized(Vector2Int size) const;
     // Sizes with a use held now.
-    std::size_t SizedCount() const noexcept { return sized_.size(); }
+    std::size_t SizedCount() const noexcept;
+    // Sizes made and kept, used or not.
+    std::size_t KeptSizes() const noexcept { return sized_.size(); }
+    // Pictures made at a size so far, by every tile of the process.
+    static std::uint64_t SizedPicturesMade() noexcept;
 
 private:
     struct BlockStyle {
@@ -98,6 +107,7 @@ private:
         Vector2Int size;
         int entry;
         int uses;
+        std::uint64_t released;  // when its last use went (the tile's count of such releases)
     };
     Tile(Image picture, std::string name, std::optional<BlockStyle> block);
 
@@ -106,6 +116,7 @@ private:
     int entry_;
     std::optional<BlockStyle> block_;
     mutable std::vector<Sized> sized_;
+    mutable std::uint64_t releases_ = 0;
 };
 
 // The picture of a generated block, `size` pixels square, or `size` pixels wide and high (its

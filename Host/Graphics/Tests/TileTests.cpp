@@ -446,15 +446,39 @@ TEST_F(TilemapTest, PicturesAtTheCellsSizeAreKeptWhileUsedAndMadeAgainWhenTheSiz
         EXPECT_EQ(green->SizedCount(), z.sizes);
         EXPECT_EQ(centre(), face) << "the cell shows its tile";
     }
+    // Back at the first size, which was kept unused: nothing is made.
+    std::uint64_t made = Tile::SizedPicturesMade();
     camera->SetOrthographicSize(5);
     scene.Step();
     EXPECT_EQ(green->SizedCount(), 1u);
+    EXPECT_EQ(Tile::SizedPicturesMade(), made) << "a size kept unused serves again";
+
+    // A cell that comes and goes, as a falling piece's do, is not made again each time.
+    const TilePtr piece = Tile::Block({0.9f, 0.5f, 0.2f, 1});
+    for (int step = 0; step < 10; ++step) {
+        first->SetTile({step % 3, 2, 0}, piece);
+        scene.Step();
+        first->SetTile({step % 3, 2, 0}, nullptr);
+        scene.Step();
+    }
+    EXPECT_EQ(Tile::SizedPicturesMade(), made + 1);
+
+    // Screens left behind: the sizes released last are kept, older ones freed.
+    for (float size : {2.0f, 3.125f, 3.90625f, 6.25f, 10.0f, 12.5f, 20.0f, 25.0f}) {  // whole px
+        camera->SetOrthographicSize(size);
+        scene.Step(2);
+    }
+    EXPECT_EQ(green->SizedCount(), 1u);
+    EXPECT_EQ(green->KeptSizes(), 1 + Tile::kKeptUnusedSizes);
+
     scene.host.Destroy(second->GameObject());
     scene.Step();
     EXPECT_EQ(green->SizedCount(), 1u) << "the first layer's cells still use it";
     first->ClearAllTiles();
     EXPECT_EQ(green->SizedCount(), 0u);
-    EXPECT_EQ(atlas.LiveEntries(), liveBefore) << "only the tiles' own pictures are left";
+    EXPECT_EQ(atlas.LiveEntries(),
+              liveBefore + 1 + static_cast<int>(green->KeptSizes() + piece->KeptSizes()))
+        << "the tiles' own pictures and the sizes kept unused";
 }
 
 TEST_F(TilemapTest, ASpriteLandsOnWholePixelsDrawnFromItsPictureScaledOnceToThatSize) {
