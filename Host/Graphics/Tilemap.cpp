@@ -117,14 +117,31 @@ float Boundary(float origin, std::int32_t n, float step, float direction) {
 
 }  // namespace
 
-Vector2Int TileCells::PixelSize(std::size_t index) const {
+Vector2Int TileCells::WritePositions(std::size_t index) {
     const Vector3Int c = quads_[index].cell;
     const Placement& p = placement_;
     const float x0 = Boundary(p.origin.x, c.x, p.step, 1);
     const float x1 = Boundary(p.origin.x, c.x + 1, p.step, 1);
     const float yTop = Boundary(p.origin.y, c.y + 1, p.step, -1);
     const float yBottom = Boundary(p.origin.y, c.y, p.step, -1);
+    Vertex* v = &vertices_[4 * index];
+    v[0].position = {x0, yTop};
+    v[1].position = {x1, yTop};
+    v[2].position = {x1, yBottom};
+    v[3].position = {x0, yBottom};
+    for (int k = 0; k < 4; ++k) v[k].color = p.tint;
     return {static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(yBottom - yTop)};
+}
+
+void TileCells::WriteUv(std::size_t index) {
+    const RectF uv = TileAtlas::Shared().Uv(quads_[index].entry);
+    const float u1 = uv.x + uv.width;
+    const float v1 = uv.y + uv.height;
+    Vertex* v = &vertices_[4 * index];
+    v[0].uv = {uv.x, uv.y};
+    v[1].uv = {u1, uv.y};
+    v[2].uv = {u1, v1};
+    v[3].uv = {uv.x, v1};
 }
 
 Vector2Int TileCells::Hold(Quad& quad, Vector2Int size) {
@@ -143,49 +160,32 @@ Vector2Int TileCells::Hold(Quad& quad, Vector2Int size) {
 
 void TileCells::WriteQuad(std::size_t index) {
     Quad& q = quads_[index];
-    const Vector2Int released = Hold(q, PixelSize(index));
+    const Vector2Int released = Hold(q, WritePositions(index));
     if (released.x > 0) q.tile->ReleaseSized(released);
     if (TileAtlas::Shared().Layout() != atlasLayout_) {
         // Making the picture packed the atlas again: every cell's texture coordinates are stale.
         Invalidate();
         return;
     }
-    WriteVertices(index);
-}
-
-void TileCells::WriteVertices(std::size_t index) {
-    const Quad& q = quads_[index];
-    const Placement& p = placement_;
-    const float x0 = Boundary(p.origin.x, q.cell.x, p.step, 1);
-    const float x1 = Boundary(p.origin.x, q.cell.x + 1, p.step, 1);
-    const float yTop = Boundary(p.origin.y, q.cell.y + 1, p.step, -1);
-    const float yBottom = Boundary(p.origin.y, q.cell.y, p.step, -1);
-    const RectF uv = TileAtlas::Shared().Uv(q.entry);
-    const float u1 = uv.x + uv.width;
-    const float v1 = uv.y + uv.height;
-    Vertex* v = &vertices_[4 * index];
-    v[0] = {{x0, yTop}, p.tint, {uv.x, uv.y}};
-    v[1] = {{x1, yTop}, p.tint, {u1, uv.y}};
-    v[2] = {{x1, yBottom}, p.tint, {u1, v1}};
-    v[3] = {{x0, yBottom}, p.tint, {uv.x, v1}};
+    WriteUv(index);
 }
 
 std::span<const Vertex> TileCells::Vertices(const Placement& placement) {
     TileAtlas& atlas = TileAtlas::Shared();
     if (!cached_ || !(placement == placement_) || atlas.Layout() != atlasLayout_) {
         placement_ = placement;
-        // Every cell takes its picture first (which may pack the atlas again), then gives back
-        // the size it held before, then the vertices are written in the final layout.
+        // Every cell is placed and takes its picture first (which may pack the atlas again), then
+        // gives back the size it held before; the texture coordinates follow in the final layout.
+        vertices_.resize(4 * quads_.size());
         previous_.resize(quads_.size());
         for (std::size_t i = 0; i < quads_.size(); ++i) {
-            previous_[i] = Hold(quads_[i], PixelSize(i));
+            previous_[i] = Hold(quads_[i], WritePositions(i));
         }
         for (std::size_t i = 0; i < quads_.size(); ++i) {
             if (previous_[i].x > 0) quads_[i].tile->ReleaseSized(previous_[i]);
         }
         atlasLayout_ = atlas.Layout();
-        vertices_.resize(4 * quads_.size());
-        for (std::size_t i = 0; i < quads_.size(); ++i) WriteVertices(i);
+        for (std::size_t i = 0; i < quads_.size(); ++i) WriteUv(i);
         cached_ = true;
         ++rebuilds_;
     }

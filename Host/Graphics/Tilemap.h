@@ -88,14 +88,16 @@ private:
         int entry = -1;   // the atlas entry it draws from
     };
     void Invalidate() noexcept { cached_ = false; }
-    // The pixel size of the quad at `index` in the cached placement.
-    Vector2Int PixelSize(std::size_t index) const;
-    // Takes the picture `quad` draws from in the cached placement; returns the size whose use it
-    // held before (0 x 0 for none), which the caller gives back.
+    // Writes the corners (whole pixels) and colour of the quad at `index` in the cached
+    // placement and returns its size in pixels.
+    Vector2Int WritePositions(std::size_t index);
+    // Writes the texture coordinates of the quad at `index`.
+    void WriteUv(std::size_t index);
+    // Takes the picture `quad` draws from at `size` in the cached placement; returns the size
+    // whose use it held before (0 x 0 for none), which the caller gives back.
     Vector2Int Hold(Quad& quad, Vector2Int size);
     static void Drop(Quad& quad) noexcept;
     void WriteQuad(std::size_t index);
-    void WriteVertices(std::size_t index);
 
     std::vector<Quad> quads_;
     std::unordered_map<Vector3Int, std::size_t, CellHash> index_;
