@@ -1,15 +1,19 @@
 // One whole frame of the engine at 1080 x 1920 on the software renderer: two tile layers of 100
-// cells each (eight kinds of blocks) and ten texts, through the loop, the scene host, the draw
-// pass and the headless backend, against a bare SDL program (no Host) that draws the same
-// pictures at the same places with the same renderer: the blocks packed into one texture, each
-// layer one SDL_RenderGeometry call, each text one SDL_RenderCopyF. Both report the median and
-// the 99th percentile of their frame times; the ratio of the two is the engine's overhead.
+// cells each (eight kinds of blocks), one above the other, every cell on screen, and ten texts,
+// through the loop, the scene host, the draw pass and the headless backend, against a bare SDL
+// program (no Host) that draws the same pictures at the same places with the same renderer: the
+// blocks made at the cells' size and packed into one texture, each layer one SDL_RenderGeometry
+// call, each text one SDL_RenderCopyF. Both report the median and the 99th percentile of their
+// frame times; the ratio of the two is the engine's overhead. A second peer draws the same cells
+// from 64-pixel blocks stretched onto the cells, the way tiles were drawn before they were made
+// at their drawn size.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,9 +37,10 @@ const Host::Color kColours[8] = {{0.9f, 0.2f, 0.25f, 1},  {0.2f, 0.6f, 0.95f, 1}
                                  {0.7f, 0.35f, 0.9f, 1},  {0.95f, 0.55f, 0.15f, 1},
                                  {0.2f, 0.85f, 0.85f, 1}, {0.6f, 0.6f, 0.65f, 1}};
 
-// Layer `layer`'s cell `i`: a 10 x 10 block, the second layer beside the first.
+// Layer `layer`'s cell `i`: a 10 x 10 block, the second layer above the first; together they
+// fill 10 x 20 units around the camera, which sees 11.25 x 20.
 Host::Vector3Int CellOf(int layer, int i) {
-    return {i % 10 + layer * 10 - 10, i / 10 - 5, 0};
+    return {i % 10 - 5, i / 10 + layer * 10 - 10, 0};
 }
 int KindOf(int layer, int i) {
     return (i + layer * 4) % 4 + layer * 4;
@@ -47,7 +52,28 @@ Host::Vector2 TextPlace(int i) {
     return {i % 2 == 0 ? -2.5f : 2.5f, 8.0f - 1.5f * static_cast<float>(i / 2)};
 }
 
+// Whether every cell of both layers lies wholly on the screen.
+bool AllCellsOnScreen() {
+    const Host::CameraView view{{0, 0}, kOrthographicSize, kScreen};
+    for (int layer = 0; layer < 2; ++layer) {
+        for (int i = 0; i < 100; ++i) {
+            const Host::Vector3Int c = CellOf(layer, i);
+            const Host::RectF r =
+                view.WorldRectToPixels({static_cast<float>(c.x), static_cast<float>(c.y)}, {1, 1});
+            if (r.x < 0 || r.y < 0 || r.x + r.width > static_cast<float>(kScreen.x) ||
+                r.y + r.height > static_cast<float>(kScreen.y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void BM_HostFrame(benchmark::State& state) {
+    if (!AllCellsOnScreen()) {
+        state.SkipWithError("a cell lies outside the view");
+        return;
+    }
     Host::Testing::HeadlessScene program(BLOCKFALL_BENCH_SCENES_DIR, kScreen);
     auto camera = program.host.CreateObject("Camera");
     camera->SetLocalPosition({0, 0, -10});
@@ -73,11 +99,17 @@ void BM_HostFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HostFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_PeerBareSdlFrame(benchmark::State& state) {
+// The bare SDL frame; `side` is the blocks' picture size in pixels: the cells' own (the pictures
+// the engine draws) or the 64 pixels stretched onto them of before.
+void PeerFrame(benchmark::State& state, int side) {
+    if (!AllCellsOnScreen()) {
+        state.SkipWithError("a cell lies outside the view");
+        return;
+    }
     // The pictures, made once as the engine makes them: blocks and rasterised texts.
     std::vector<Host::Image> blocks;
     for (const auto& c : kColours)
-        blocks.push_back(Host::MakeBlockPicture(c, Host::TileEdge::Bevel, 1));
+        blocks.push_back(Host::MakeBlockPicture(c, Host::TileEdge::Bevel, 1, side));
     std::vector<Host::Image> texts;
     Host::CameraView view{{0, 0}, kOrthographicSize, kScreen};
     {
@@ -94,7 +126,6 @@ void BM_PeerBareSdlFrame(benchmark::State& state) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // The blocks side by side in one texture.
-    const int side = Host::Tile::kBlockPixels;
     SDL_Texture* atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                            SDL_TEXTUREACCESS_STATIC, side * 8, side);
     SDL_SetTextureBlendMode(atlas, SDL_BLENDMODE_BLEND);
@@ -153,7 +184,16 @@ void BM_PeerBareSdlFrame(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+void BM_PeerBareSdlFrame(benchmark::State& state) {
+    const Host::CameraView view{{0, 0}, kOrthographicSize, kScreen};
+    PeerFrame(state, static_cast<int>(std::lround(view.PixelsPerUnit())));
+}
 BENCHMARK(BM_PeerBareSdlFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeerBareSdlFrameStretched(benchmark::State& state) {
+    PeerFrame(state, Host::Tile::kBlockPixels);
+}
+BENCHMARK(BM_PeerBareSdlFrameStretched)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -17,7 +17,7 @@ struct Layer {
         for (int i = 0; i < cells; ++i) {
             this->cells.Set({i % 100, i / 100, 0}, kinds[i % 4]);
         }
-        placement = {{540, 960}, 96, {255, 255, 255, 255}, Host::TileAtlas::Shared().Layout()};
+        placement = {{540, 960}, 96, {255, 255, 255, 255}};
         benchmark::DoNotOptimize(this->cells.Vertices(placement).data());
     }
     Host::TilePtr kinds[4] = {Host::Tile::Block({1, 0, 0, 1}), Host::Tile::Block({0, 1, 0, 1}),

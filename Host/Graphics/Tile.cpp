@@ -48,9 +48,13 @@ std::string_view TileEdgeName(TileEdge edge) {
 }
 
 Image MakeBlockPicture(Color color, TileEdge edge, float alpha, int size) {
-    if (size <= 0) throw ArgumentOutOfRangeError("size");
+    return MakeBlockPicture(color, edge, alpha, Vector2Int{size, size});
+}
+
+Image MakeBlockPicture(Color color, TileEdge edge, float alpha, Vector2Int size) {
+    if (size.x <= 0 || size.y <= 0) throw ArgumentOutOfRangeError("size");
     color.a = std::clamp(color.a, 0.0f, 1.0f) * std::clamp(alpha, 0.0f, 1.0f);
-    Image picture({size, size}, ToPixel(color));
+    Image picture(size, ToPixel(color));
     if (edge == TileEdge::Flat) return picture;
 
     const Color white{1, 1, 1, color.a};
@@ -58,15 +62,16 @@ Image MakeBlockPicture(Color color, TileEdge edge, float alpha, int size) {
     const Image::Pixel light = ToPixel(Mix(color, white, kLightRim));
     const Image::Pixel dark = ToPixel(Mix(color, black, kDarkRim));
     const Image::Pixel outline = ToPixel(Mix(color, black, kOutline));
-    const int line = std::max(1, static_cast<int>(std::lround(size * kOutlineFraction)));
-    const int rim = std::max(line + 1, static_cast<int>(std::lround(size * kRimFraction)));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+    const int side = std::min(size.x, size.y);
+    const int line = std::max(1, static_cast<int>(std::lround(side * kOutlineFraction)));
+    const int rim = std::max(line + 1, static_cast<int>(std::lround(side * kRimFraction)));
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
             // Distances to the left, top, right and bottom edge.
             const int left = x;
             const int top = y;
-            const int right = size - 1 - x;
-            const int bottom = size - 1 - y;
+            const int right = size.x - 1 - x;
+            const int bottom = size.y - 1 - y;
             const int nearest = std::min({left, top, right, bottom});
             Image::Pixel& p = picture.At(x, y);
             if (nearest < line) {
@@ -80,29 +85,114 @@ Image MakeBlockPicture(Color color, TileEdge edge, float alpha, int size) {
     return picture;
 }
 
-Tile::Tile(Image picture, std::string name)
+Image ScaleNearest(const Image& picture, Vector2Int size) {
+    if (picture.Empty()) throw ArgumentOutOfRangeError("picture");
+    if (size.x <= 0 || size.y <= 0) throw ArgumentOutOfRangeError("size");
+    Image scaled(size);
+    for (int y = 0; y < size.y; ++y) {
+        // The source pixel under the centre of the target pixel.
+        const int sy = static_cast<int>((2 * static_cast<std::int64_t>(y) + 1) * picture.size.y /
+                                        (2 * static_cast<std::int64_t>(size.y)));
+        for (int x = 0; x < size.x; ++x) {
+            const int sx =
+                static_cast<int>((2 * static_cast<std::int64_t>(x) + 1) * picture.size.x /
+                                 (2 * static_cast<std::int64_t>(size.x)));
+            scaled.At(x, y) = picture.At(sx, sy);
+        }
+    }
+    return scaled;
+}
+
+Tile::Tile(Image picture, std::string name, std::optional<BlockStyle> block)
     : picture_(std::move(picture)),
       name_(std::move(name)),
-      entry_(TileAtlas::Shared().Add(picture_)) {}
+      entry_(TileAtlas::Shared().Add(picture_)),
+      block_(block) {}
 
 Tile::~Tile() {
-    TileAtlas::Shared().Release(entry_);
+    TileAtlas& atlas = TileAtlas::Shared();
+    for (const Sized& s : sized_) atlas.Release(s.entry);
+    atlas.Release(entry_);
 }
 
 TilePtr Tile::Block(Color color, TileEdge edge, float alpha) {
-    return TilePtr(
-        new Tile(MakeBlockPicture(color, edge, alpha), DescribeBlock(color, edge, alpha)));
+    return TilePtr(new Tile(MakeBlockPicture(color, edge, alpha), DescribeBlock(color, edge, alpha),
+                            BlockStyle{color, edge, alpha}));
 }
 
 TilePtr Tile::FromPicture(Image picture, std::string name, float alpha) {
     if (picture.Empty()) throw ArgumentOutOfRangeError("picture");
+    if (picture.size.x > TileAtlas::kMaxPictureSize ||
+        picture.size.y > TileAtlas::kMaxPictureSize) {
+        throw InvalidDataError(fmt::format(
+            "tile picture '{0}' is {1} x {2} pixels: at most {3} x {3} fit the tile atlas", name,
+            picture.size.x, picture.size.y, TileAtlas::kMaxPictureSize));
+    }
     const float a = std::clamp(alpha, 0.0f, 1.0f);
     if (a < 1) {
         for (Image::Pixel& p : picture.pixels) {
             p.a = static_cast<std::uint8_t>(std::lround(p.a * a));
         }
     }
-    return TilePtr(new Tile(std::move(picture), std::move(name)));
+    return TilePtr(new Tile(std::move(picture), std::move(name), std::nullopt));
+}
+
+namespace {
+std::uint64_t gSizedPicturesMade = 0;
+}  // namespace
+
+std::uint64_t Tile::SizedPicturesMade() noexcept {
+    return gSizedPicturesMade;
+}
+
+std::size_t Tile::SizedCount() const noexcept {
+    return static_cast<std::size_t>(
+        std::count_if(sized_.begin(), sized_.end(), [](const Sized& s) { return s.uses > 0; }));
+}
+
+std::optional<int> Tile::AcquireSized(Vector2Int size) const {
+    if (size.x <= 0 || size.y <= 0 || size.x > kMaxSizedPixels || size.y > kMaxSizedPixels) {
+        return std::nullopt;
+    }
+    for (Sized& s : sized_) {
+        if (s.size == size) {
+            ++s.uses;
+            return s.entry;
+        }
+    }
+    const Image picture = block_
+                              ? MakeBlockPicture(block_->color, block_->edge, block_->alpha, size)
+                              : ScaleNearest(picture_, size);
+    int entry;
+    try {
+        entry = TileAtlas::Shared().Add(picture);
+    } catch (const InvalidOperationError&) {
+        return std::nullopt;  // the atlas is full: the cell stretches the tile's own picture
+    }
+    ++gSizedPicturesMade;
+    sized_.push_back({size, entry, 1, 0});
+    return entry;
+}
+
+void Tile::ReleaseSized(Vector2Int size) const {
+    const auto it = std::find_if(sized_.begin(), sized_.end(),
+                                 [size](const Sized& s) { return s.size == size && s.uses > 0; });
+    if (it == sized_.end()) throw ArgumentOutOfRangeError("size");
+    if (--it->uses > 0) return;
+    it->released = ++releases_;
+    // Beyond the sizes kept unused, the one released longest ago goes.
+    std::size_t unused = 0;
+    auto oldest = sized_.end();
+    for (auto s = sized_.begin(); s != sized_.end(); ++s) {
+        if (s->uses > 0) continue;
+        ++unused;
+        if (oldest == sized_.end() || s->released < oldest->released) oldest = s;
+    }
+    if (unused > kKeptUnusedSizes) {
+        TileAtlas::Shared().Release(oldest->entry);
+        *oldest = sized_.back();
+        sized_.pop_back();
+    }
 }
 
 TilePtr Tile::FromAsset(const std::string& path, float alpha) {
@@ -204,7 +294,7 @@ void ReadTileObject(TilePtr& out, const nlohmann::json& json, FieldReader& reade
         FieldCodec<std::string>::Read(path, FieldValue{json["image"]}, reader);
         try {
             out = Tile::FromAsset(path, alpha);
-        } catch (const InvalidDataError& e) {
+        } catch (const InvalidDataError& e) {  // the file, its bytes or its size
             reader.Fail(e.what());
         } catch (const InvalidOperationError& e) {
             reader.Fail(e.what());  // no image codec installed

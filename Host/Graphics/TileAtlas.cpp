@@ -10,8 +10,6 @@ namespace Host {
 
 namespace {
 
-constexpr int kBorder = 1;
-
 std::uint64_t HashOf(const Image& picture) {
     // FNV-1a over the size and the pixels.
     std::uint64_t h = 1469598103934665603ull;
@@ -41,7 +39,7 @@ TileAtlas& TileAtlas::Shared() {
 
 int TileAtlas::Add(const Image& picture) {
     if (picture.Empty()) throw ArgumentOutOfRangeError("picture");
-    if (picture.size.x + 2 * kBorder > kMaxSize || picture.size.y + 2 * kBorder > kMaxSize) {
+    if (picture.size.x > kMaxPictureSize || picture.size.y > kMaxPictureSize) {
         throw ArgumentOutOfRangeError("picture");
     }
     const std::uint64_t hash = HashOf(picture);

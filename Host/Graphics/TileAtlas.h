@@ -30,6 +30,10 @@ public:
     // Edge length of a new atlas, and the largest it grows to, in pixels.
     static constexpr int kInitialSize = 256;
     static constexpr int kMaxSize = 8192;
+    // Pixels around each entry, repeating its edge.
+    static constexpr int kBorder = 1;
+    // The largest picture side an entry holds.
+    static constexpr int kMaxPictureSize = kMaxSize - 2 * kBorder;
 
     TileAtlas() = default;
     TileAtlas(const TileAtlas&) = delete;

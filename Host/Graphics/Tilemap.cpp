@@ -32,6 +32,37 @@ std::span<const int> QuadIndices(std::size_t quads) {
 
 namespace detail {
 
+TileCells::TileCells(const TileCells& other) : quads_(other.quads_), index_(other.index_) {
+    for (Quad& q : quads_) {
+        q.held = {};
+        q.entry = -1;
+    }
+}
+
+TileCells& TileCells::operator=(const TileCells& other) {
+    if (this != &other) {
+        Clear();
+        quads_ = other.quads_;
+        index_ = other.index_;
+        for (Quad& q : quads_) {
+            q.held = {};
+            q.entry = -1;
+        }
+        Invalidate();
+    }
+    return *this;
+}
+
+TileCells::~TileCells() {
+    for (Quad& q : quads_) Drop(q);
+}
+
+void TileCells::Drop(Quad& quad) noexcept {
+    if (quad.held.x > 0) quad.tile->ReleaseSized(quad.held);
+    quad.held = {};
+    quad.entry = -1;
+}
+
 void TileCells::Set(Vector3Int cell, TilePtr tile) {
     const auto it = index_.find(cell);
     if (!tile) {
@@ -39,6 +70,7 @@ void TileCells::Set(Vector3Int cell, TilePtr tile) {
         const std::size_t i = it->second;
         const std::size_t last = quads_.size() - 1;
         index_.erase(it);
+        Drop(quads_[i]);
         if (i != last) {
             quads_[i] = std::move(quads_[last]);
             index_[quads_[i].cell] = i;
@@ -51,10 +83,12 @@ void TileCells::Set(Vector3Int cell, TilePtr tile) {
     std::size_t i;
     if (it != index_.end()) {
         i = it->second;
+        if (quads_[i].tile == tile) return;
+        Drop(quads_[i]);
         quads_[i].tile = std::move(tile);
     } else {
         i = quads_.size();
-        quads_.push_back({cell, std::move(tile)});
+        quads_.push_back({cell, std::move(tile), {}, -1});
         index_.emplace(cell, i);
         if (cached_) vertices_.resize(4 * quads_.size());
     }
@@ -67,35 +101,91 @@ const TilePtr* TileCells::Find(Vector3Int cell) const {
 }
 
 void TileCells::Clear() {
+    for (Quad& q : quads_) Drop(q);
     quads_.clear();
     index_.clear();
     vertices_.clear();
 }
 
-void TileCells::WriteQuad(std::size_t index) {
-    const Quad& q = quads_[index];
+namespace {
+
+// The pixel of cell boundary `n` of a layer whose boundary 0 is at `origin` and whose cells are
+// `step` pixels, away from the origin in `direction` (1 or -1): the nearest whole pixel.
+float Boundary(float origin, std::int32_t n, float step, float direction) {
+    return std::round(origin + direction * static_cast<float>(n) * step);
+}
+
+}  // namespace
+
+Vector2Int TileCells::WritePositions(std::size_t index) {
+    const Vector3Int c = quads_[index].cell;
     const Placement& p = placement_;
-    // Neighbouring cells compute their shared edge from the same boundary number, so the edges
-    // meet exactly and no seam shows.
-    const float x0 = p.origin.x + static_cast<float>(q.cell.x) * p.step;
-    const float x1 = p.origin.x + static_cast<float>(q.cell.x + 1) * p.step;
-    const float yTop = p.origin.y - static_cast<float>(q.cell.y + 1) * p.step;
-    const float yBottom = p.origin.y - static_cast<float>(q.cell.y) * p.step;
-    const RectF uv = TileAtlas::Shared().Uv(q.tile->AtlasEntry());
+    const float x0 = Boundary(p.origin.x, c.x, p.step, 1);
+    const float x1 = Boundary(p.origin.x, c.x + 1, p.step, 1);
+    const float yTop = Boundary(p.origin.y, c.y + 1, p.step, -1);
+    const float yBottom = Boundary(p.origin.y, c.y, p.step, -1);
+    Vertex* v = &vertices_[4 * index];
+    v[0].position = {x0, yTop};
+    v[1].position = {x1, yTop};
+    v[2].position = {x1, yBottom};
+    v[3].position = {x0, yBottom};
+    for (int k = 0; k < 4; ++k) v[k].color = p.tint;
+    return {static_cast<std::int32_t>(x1 - x0), static_cast<std::int32_t>(yBottom - yTop)};
+}
+
+void TileCells::WriteUv(std::size_t index) {
+    const RectF uv = TileAtlas::Shared().Uv(quads_[index].entry);
     const float u1 = uv.x + uv.width;
     const float v1 = uv.y + uv.height;
     Vertex* v = &vertices_[4 * index];
-    v[0] = {{x0, yTop}, p.tint, {uv.x, uv.y}};
-    v[1] = {{x1, yTop}, p.tint, {u1, uv.y}};
-    v[2] = {{x1, yBottom}, p.tint, {u1, v1}};
-    v[3] = {{x0, yBottom}, p.tint, {uv.x, v1}};
+    v[0].uv = {uv.x, uv.y};
+    v[1].uv = {u1, uv.y};
+    v[2].uv = {u1, v1};
+    v[3].uv = {uv.x, v1};
+}
+
+Vector2Int TileCells::Hold(Quad& quad, Vector2Int size) {
+    const Vector2Int before = quad.held;
+    std::optional<int> sized;
+    if (placement_.sized && size.x > 0 && size.y > 0) {
+        // A size held already keeps its use; a new one is taken before the old is given back,
+        // so that a picture shared with other cells is not made again.
+        if (size == before) return {};
+        sized = quad.tile->AcquireSized(size);
+    }
+    quad.held = sized ? size : Vector2Int{};
+    quad.entry = sized ? *sized : quad.tile->AtlasEntry();
+    return before;
+}
+
+void TileCells::WriteQuad(std::size_t index) {
+    Quad& q = quads_[index];
+    const Vector2Int released = Hold(q, WritePositions(index));
+    if (released.x > 0) q.tile->ReleaseSized(released);
+    if (TileAtlas::Shared().Layout() != atlasLayout_) {
+        // Making the picture packed the atlas again: every cell's texture coordinates are stale.
+        Invalidate();
+        return;
+    }
+    WriteUv(index);
 }
 
 std::span<const Vertex> TileCells::Vertices(const Placement& placement) {
-    if (!cached_ || !(placement == placement_)) {
+    TileAtlas& atlas = TileAtlas::Shared();
+    if (!cached_ || !(placement == placement_) || atlas.Layout() != atlasLayout_) {
         placement_ = placement;
+        // Every cell is placed and takes its picture first (which may pack the atlas again), then
+        // gives back the size it held before; the texture coordinates follow in the final layout.
         vertices_.resize(4 * quads_.size());
-        for (std::size_t i = 0; i < quads_.size(); ++i) WriteQuad(i);
+        previous_.resize(quads_.size());
+        for (std::size_t i = 0; i < quads_.size(); ++i) {
+            previous_[i] = Hold(quads_[i], WritePositions(i));
+        }
+        for (std::size_t i = 0; i < quads_.size(); ++i) {
+            if (previous_[i].x > 0) quads_[i].tile->ReleaseSized(previous_[i]);
+        }
+        atlasLayout_ = atlas.Layout();
+        for (std::size_t i = 0; i < quads_.size(); ++i) WriteUv(i);
         cached_ = true;
         ++rebuilds_;
     }
@@ -136,13 +226,17 @@ Vector3Int Tilemap::WorldToCell(Vector3 world) const {
 
 void Tilemap::Draw(DrawContext& context) {
     if (cells_.Count() == 0 || !(cellSize > 0)) return;
-    TileAtlas& atlas = TileAtlas::Shared();
-    const Texture* texture = atlas.Get(context.renderer);
     const Vector3 p = Object().Position();
-    const detail::TileCells::Placement placement{context.view.WorldToPixel({p.x, p.y}),
-                                                 cellSize * context.view.PixelsPerUnit(),
-                                                 ToPixel(color), atlas.Layout()};
+    const float step = cellSize * context.view.PixelsPerUnit();
+    // A size that changed in the last draw too is on its way somewhere else: stretch meanwhile.
+    const bool changed = step != lastStep_;
+    const bool sized = !(changed && stepChanged_);
+    stepChanged_ = changed;
+    lastStep_ = step;
+    const detail::TileCells::Placement placement{context.view.WorldToPixel({p.x, p.y}), step,
+                                                 ToPixel(color), sized};
     const auto vertices = cells_.Vertices(placement);
+    const Texture* texture = TileAtlas::Shared().Get(context.renderer);
     context.renderer.DrawGeometry(texture, vertices, QuadIndices(cells_.Count()));
 }
 

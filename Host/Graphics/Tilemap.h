@@ -12,6 +12,11 @@
 // next draw. Every set cell draws with one DrawGeometry call on the shared tile atlas
 // (Host/Graphics/TileAtlas.h), without allocating once the layer has been drawn at its size.
 //
+// Cells land on whole pixels and draw from their tiles' pictures made at their pixel size (see
+// detail::TileCells), so nothing is stretched. When the cells' size in pixels changes in two
+// draws running (a zoom in progress), the layer stretches the tiles' own pictures meanwhile and
+// makes the sized ones again in the first draw at a size that held.
+//
 // Scene fields: "cellSize" (world units, default 1), "color" (a tint multiplying every tile,
 // default white), "cells" (preset cells: [{"cell": [x, y] or [x, y, z], "tile": <tile>}, ...],
 // tiles as in Host/Graphics/Tile.h), and the sorting fields of Host/Graphics/Drawable.h.
@@ -40,18 +45,19 @@ struct CellHash {
 };
 
 // The cells of a layer and their drawing cache. A copy copies the cells; its cache starts empty.
+//
+// Each cell lands on whole pixels: its edges are the layer's cell boundaries rounded to the
+// nearest pixel, computed from the same boundary number for both neighbours, so cells meet
+// exactly and no seam shows at any size. A cell of w x h pixels draws from its tile's picture
+// made at w x h (Tile::AcquireSized), copied unstretched, while the placement asks for that; the
+// cache holds one use of that size per cell and gives it back when the cell, its tile or its
+// size changes, or the cells go.
 class TileCells {
 public:
     TileCells() = default;
-    TileCells(const TileCells& other) : quads_(other.quads_), index_(other.index_) {}
-    TileCells& operator=(const TileCells& other) {
-        if (this != &other) {
-            quads_ = other.quads_;
-            index_ = other.index_;
-            Invalidate();
-        }
-        return *this;
-    }
+    TileCells(const TileCells& other);
+    TileCells& operator=(const TileCells& other);
+    ~TileCells();
 
     void Set(Vector3Int cell, TilePtr tile);
     const TilePtr* Find(Vector3Int cell) const;
@@ -63,10 +69,13 @@ public:
         Vector2 origin;  // pixel of the layer's world position
         float step = 0;  // pixels per cell
         Image::Pixel tint;
-        std::uint64_t atlasLayout = 0;
+        // Cells draw from their tiles' pictures made at the cells' pixel sizes; false stretches
+        // the tiles' own pictures (while the size changes from frame to frame).
+        bool sized = true;
         friend bool operator==(const Placement&, const Placement&) = default;
     };
-    // The vertices of every cell (four per cell) for `placement`, patched or recomputed.
+    // The vertices of every cell (four per cell) for `placement`, patched or recomputed; their
+    // texture coordinates are in the shared tile atlas as it stands after the call.
     std::span<const Vertex> Vertices(const Placement& placement);
     // Recomputations of the whole cache so far (a measure for tests of the patching).
     std::uint64_t Rebuilds() const noexcept { return rebuilds_; }
@@ -75,14 +84,27 @@ private:
     struct Quad {
         Vector3Int cell;
         TilePtr tile;
+        Vector2Int held;  // the size of the tile's picture this cell holds a use of, or 0 x 0
+        int entry = -1;   // the atlas entry it draws from
     };
     void Invalidate() noexcept { cached_ = false; }
+    // Writes the corners (whole pixels) and colour of the quad at `index` in the cached
+    // placement and returns its size in pixels.
+    Vector2Int WritePositions(std::size_t index);
+    // Writes the texture coordinates of the quad at `index`.
+    void WriteUv(std::size_t index);
+    // Takes the picture `quad` draws from at `size` in the cached placement; returns the size
+    // whose use it held before (0 x 0 for none), which the caller gives back.
+    Vector2Int Hold(Quad& quad, Vector2Int size);
+    static void Drop(Quad& quad) noexcept;
     void WriteQuad(std::size_t index);
 
     std::vector<Quad> quads_;
     std::unordered_map<Vector3Int, std::size_t, CellHash> index_;
     std::vector<Vertex> vertices_;
+    std::vector<Vector2Int> previous_;  // sizes given back after a recomputation
     Placement placement_;
+    std::uint64_t atlasLayout_ = 0;
     bool cached_ = false;
     std::uint64_t rebuilds_ = 0;
 };
@@ -121,6 +143,8 @@ public:
 
 private:
     detail::TileCells cells_;
+    float lastStep_ = 0;
+    bool stepChanged_ = false;
 };
 
 // Reads preset cells written as in the header comment; a cell named twice fails the load.

@@ -249,6 +249,10 @@ TEST(TileSceneDataTest, BadTileAndSpriteDataFailsTheLoadNamingWhereItIs) {
         {"BadTileFileContent",
          {"BadTileFileContent.json", "field 'cells[0]'",
           "tile file 'Tiles/Odd.json': unknown edge style 'chamfer'"}},
+        {"BadTileWide",
+         {"BadTileWide.json", "object 'Board'", "component 'Host.Tilemap'", "field 'cells[1]'",
+          "tile picture 'Tiles/wide.png' is 8191 x 2 pixels: at most 8190 x 8190 fit the tile "
+          "atlas"}},
     };
     scene.host.LoadSceneNow("Sorting");
     const auto before = scene.host.Objects();

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "Host/Graphics/Camera.h"
+#include "Host/Graphics/SpriteRenderer.h"
 #include "Host/Graphics/TileAndSpriteTypes.h"
 #include "Host/Graphics/TileAtlas.h"
 #include "Host/Graphics/Tilemap.h"
@@ -279,9 +283,11 @@ TEST_F(TilemapTest, ALayerOfTwoHundredCellsOfSeveralKindsIsOneDrawCall) {
 }
 
 TEST_F(TilemapTest, APatchedLayerDrawsExactlyAsOneBuiltFromScratch) {
+    // Every kind is drawn in the first frame, so its picture at the cells' size is made there.
+    const TilePtr pattern[] = {red, green, blue};
     auto patched = AddLayer("Patched", {-2.5f, -4, 0});
     for (int x = 0; x < 5; ++x) {
-        for (int y = -2; y < 6; ++y) patched->SetTile({x, y, 0}, (x + y) % 2 ? red : green);
+        for (int y = -2; y < 6; ++y) patched->SetTile({x, y, 0}, pattern[(x + y + 2) % 3]);
     }
     scene.Step();
     const auto rebuilds = patched->CacheRebuilds();
@@ -303,7 +309,7 @@ TEST_F(TilemapTest, APatchedLayerDrawsExactlyAsOneBuiltFromScratch) {
     patched->GameObject()->SetActive(false);
     auto fresh = AddLayer("Fresh", {-2.5f, -4, 0});
     for (int x = 0; x < 5; ++x) {
-        for (int y = -2; y < 6; ++y) fresh->SetTile({x, y, 0}, (x + y) % 2 ? red : green);
+        for (int y = -2; y < 6; ++y) fresh->SetTile({x, y, 0}, pattern[(x + y + 2) % 3]);
     }
     for (const auto& [cell, tile] : changes) fresh->SetTile(cell, tile);
     scene.Step();
@@ -323,6 +329,205 @@ TEST_F(TilemapTest, APatchedLayerDrawsExactlyAsOneBuiltFromScratch) {
     fresh->GameObject()->SetActive(true);
     scene.Step();
     EXPECT_TRUE(moved.pixels == scene.Screenshot().pixels);
+}
+
+// 8 x 8 pixels: red top left, green top right, blue bottom left, white bottom right.
+Image Quadrants() {
+    Image quadrants({8, 8});
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            quadrants.At(x, y) = y < 4
+                                     ? (x < 4 ? Pixel{255, 0, 0, 255} : Pixel{0, 255, 0, 255})
+                                     : (x < 4 ? Pixel{0, 0, 255, 255} : Pixel{255, 255, 255, 255});
+        }
+    }
+    return quadrants;
+}
+
+// The screen rectangle of the world rectangle with lower-left corner `min` and size `size`, its
+// edges at the nearest whole pixels.
+Host::RectInt PixelRect(const Host::CameraView& view, Host::Vector2 min, Host::Vector2 size) {
+    const Host::Vector2 a = view.WorldToPixel({min.x, min.y + size.y});
+    const Host::Vector2 b = view.WorldToPixel({min.x + size.x, min.y});
+    const int left = static_cast<int>(std::lround(a.x));
+    const int top = static_cast<int>(std::lround(a.y));
+    return {left, top, static_cast<int>(std::lround(b.x)) - left,
+            static_cast<int>(std::lround(b.y)) - top};
+}
+
+TEST_F(TilemapTest, CellsAtAFractionalScaleLandOnWholePixelsShowingTheirPicturesUnstretched) {
+    camera->SetOrthographicSize(6.3f);  // 79.37 px a unit: cells of 39.68 px
+    const Image quadrants = Quadrants();
+    const Color orange{0.9f, 0.5f, 0.2f, 1};
+    struct Kind {
+        TilePtr tile;
+        std::function<Image(Host::Vector2Int)> picture;  // what a cell of a size shows
+    };
+    const Kind kinds[] = {
+        {green,
+         [](Host::Vector2Int s) {
+             return Host::MakeBlockPicture({0, 1, 0, 1}, TileEdge::Bevel, 1, s);
+         }},
+        {Tile::Block(orange),
+         [&](Host::Vector2Int s) { return Host::MakeBlockPicture(orange, TileEdge::Bevel, 1, s); }},
+        {Tile::FromPicture(quadrants, "quadrants"),
+         [&](Host::Vector2Int s) { return Host::ScaleNearest(quadrants, s); }},
+    };
+    const Host::Vector3 origin{-2.3f, -1.7f, 0};
+    auto layer = AddLayer("Layer", origin);
+    layer->cellSize = 0.5f;
+    for (int x = 0; x < 7; ++x) {
+        for (int y = 0; y < 7; ++y) layer->SetTile({x, y, 0}, kinds[(x + 2 * y) % 3].tile);
+    }
+    scene.Step();
+    Host::Testing::ScreenshotCheck shot(scene.Screenshot(), "fractional");
+    const Host::CameraView view = camera->View();
+    std::set<int> widths;
+    for (int x = 0; x < 7; ++x) {
+        for (int y = 0; y < 7; ++y) {
+            const Host::RectInt r =
+                PixelRect(view, {origin.x + 0.5f * x, origin.y + 0.5f * y}, {0.5f, 0.5f});
+            widths.insert(r.width);
+            const Image expected = kinds[(x + 2 * y) % 3].picture({r.width, r.height});
+            for (int py = 0; py < r.height; ++py) {
+                for (int px = 0; px < r.width; ++px) {
+                    ASSERT_EQ(shot.Shot().At(r.x + px, r.y + py), expected.At(px, py))
+                        << shot.Failure("cell " + std::to_string(x) + "," + std::to_string(y) +
+                                        " at (" + std::to_string(px) + ", " + std::to_string(py) +
+                                        ")")
+                               .message();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(widths, (std::set<int>{39, 40})) << "the cells' sizes differ by a pixel at most";
+}
+
+TEST_F(TilemapTest, PicturesAtTheCellsSizeAreKeptWhileUsedAndMadeAgainWhenTheSizeHolds) {
+    Host::TileAtlas& atlas = Host::TileAtlas::Shared();
+    const int liveBefore = atlas.LiveEntries();
+    auto first = AddLayer("First");
+    auto second = AddLayer("Second", {3, 0, 0});
+    for (int i = 0; i < 4; ++i) {
+        first->SetTile({i, 0, 0}, green);
+        second->SetTile({i, 0, 0}, green);
+    }
+    const auto centre = [&] {
+        const Host::Vector2 p = camera->View().WorldToPixel({0.5f, 0.5f});
+        return scene.Screenshot().At(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Pixel face = Host::ToPixel({0, 1, 0, 1});
+    scene.Step();
+    EXPECT_EQ(green->SizedCount(), 1u) << "one size, shared by both layers' cells";
+    EXPECT_EQ(atlas.LiveEntries(), liveBefore + 1);
+    const auto rebuilds = first->CacheRebuilds();
+    scene.Step(3);
+    EXPECT_EQ(first->CacheRebuilds(), rebuilds) << "kept, not made again, while nothing changes";
+
+    struct Zoom {
+        float orthographicSize;
+        std::size_t sizes;  // of green's pictures made at a size, after the frame
+        const char* why;
+    };
+    const Zoom zooms[] = {
+        {4, 1, "a new size: the old one given back, the new one made"},
+        {4.1f, 0, "changing again in the next frame: a zoom under way stretches"},
+        {4.2f, 0, "still changing"},
+        {4.2f, 1, "held for a frame: made at the size again"},
+        {2.5f, 1, "a single change is made at once"},
+        {2.5f, 1, "held"},
+        {1, 0, "500 px a cell, more than is ever made: stretched"},
+        {1, 0, "held, but still too large"},
+    };
+    for (const Zoom& z : zooms) {
+        SCOPED_TRACE(z.why);
+        camera->SetOrthographicSize(z.orthographicSize);
+        scene.Step();
+        EXPECT_EQ(green->SizedCount(), z.sizes);
+        EXPECT_EQ(centre(), face) << "the cell shows its tile";
+    }
+    // Back at the first size, which was kept unused: nothing is made.
+    std::uint64_t made = Tile::SizedPicturesMade();
+    camera->SetOrthographicSize(5);
+    scene.Step();
+    EXPECT_EQ(green->SizedCount(), 1u);
+    EXPECT_EQ(Tile::SizedPicturesMade(), made) << "a size kept unused serves again";
+
+    // A cell that comes and goes, as a falling piece's do, is not made again each time.
+    const TilePtr piece = Tile::Block({0.9f, 0.5f, 0.2f, 1});
+    for (int step = 0; step < 10; ++step) {
+        first->SetTile({step % 3, 2, 0}, piece);
+        scene.Step();
+        first->SetTile({step % 3, 2, 0}, nullptr);
+        scene.Step();
+    }
+    EXPECT_EQ(Tile::SizedPicturesMade(), made + 1);
+
+    // Screens left behind: the sizes released last are kept, older ones freed.
+    for (float size : {2.0f, 3.125f, 3.90625f, 6.25f, 10.0f, 12.5f, 20.0f, 25.0f}) {  // whole px
+        camera->SetOrthographicSize(size);
+        scene.Step(2);
+    }
+    EXPECT_EQ(green->SizedCount(), 1u);
+    EXPECT_EQ(green->KeptSizes(), 1 + Tile::kKeptUnusedSizes);
+
+    scene.host.Destroy(second->GameObject());
+    scene.Step();
+    EXPECT_EQ(green->SizedCount(), 1u) << "the first layer's cells still use it";
+    first->ClearAllTiles();
+    EXPECT_EQ(green->SizedCount(), 0u);
+    EXPECT_EQ(atlas.LiveEntries(),
+              liveBefore + 1 + static_cast<int>(green->KeptSizes() + piece->KeptSizes()))
+        << "the tiles' own pictures and the sizes kept unused";
+}
+
+TEST_F(TilemapTest, ASpriteLandsOnWholePixelsDrawnFromItsPictureScaledOnceToThatSize) {
+    const auto picture = std::make_shared<const Host::SpritePicture>(Quadrants(), "quadrants");
+    auto object = scene.host.CreateObject("Sprite");
+    object->SetLocalPosition({-0.263f, 0.418f, 0});
+    auto sprite = object->AddComponent<Host::SpriteRenderer>();
+    sprite->image = picture;
+    sprite->size = {1.37f, 0.91f};
+    sprite->pivot = {0, 0};
+    const auto drawn = [&] {
+        const float scale = object->LocalScale().x;
+        return PixelRect(camera->View(), {-0.263f, 0.418f}, {1.37f * scale, 0.91f * scale});
+    };
+    scene.Step();
+    const Host::RectInt r = drawn();
+    {
+        Host::Testing::ScreenshotCheck shot(scene.Screenshot(), "sprite");
+        const Image expected = Host::ScaleSmooth(picture->Picture(), {r.width, r.height});
+        ASSERT_EQ(expected.size, (Host::Vector2Int{137, 91}));
+        for (int y = 0; y < r.height; ++y) {
+            for (int x = 0; x < r.width; ++x) {
+                ASSERT_EQ(shot.Shot().At(r.x + x, r.y + y), expected.At(x, y))
+                    << shot.Failure("at (" + std::to_string(x) + ", " + std::to_string(y) + ")")
+                           .message();
+            }
+        }
+        EXPECT_TRUE(shot.Pixel(r.x - 1, r.y + 5, {0, 0, 0, 255}));
+        EXPECT_TRUE(shot.Pixel(r.x + r.width, r.y + 5, {0, 0, 0, 255}));
+    }
+    const auto heldBySprite = [&] { return picture->AtSize({r.width, r.height}).use_count() > 1; };
+    scene.Step(2);
+    EXPECT_TRUE(heldBySprite()) << "the scaled copy is kept while its size holds";
+
+    // Scaled in every frame: the copy is given up while the size keeps changing, and made
+    // again once it holds.
+    for (float scale : {1.1f, 1.2f, 1.3f}) {
+        object->SetLocalScale({scale, scale, 1});
+        scene.Step();
+    }
+    EXPECT_FALSE(heldBySprite());
+    const Host::RectInt stretched = drawn();
+    const Image shot = scene.Screenshot();
+    EXPECT_EQ(shot.At(stretched.x + 2, stretched.y + 2), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(shot.At(stretched.x + stretched.width - 3, stretched.y + stretched.height - 3),
+              (Pixel{255, 255, 255, 255}));
+    scene.Step();
+    const Host::Vector2Int now{stretched.width, stretched.height};
+    EXPECT_GT(picture->AtSize(now).use_count(), 1) << "made again at the size that held";
 }
 
 TEST_F(TilemapTest, AClonedLayerHasItsOwnCopyOfTheCells) {

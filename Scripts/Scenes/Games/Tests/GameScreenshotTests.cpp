@@ -6,9 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "Host/Graphics/Camera.h"
+#include "Host/Graphics/Tilemap.h"
 #include "Host/Testing/Screenshot.h"
 #include "Host/Testing/TempFolder.h"
 #include "Scripts/Entities/Tests/BoardTesting.h"
+#include "Scripts/Scenes/Games/Components/BoardFrame.h"
 #include "Scripts/Scenes/Games/Tests/GameScreen.h"
 
 namespace {
@@ -137,6 +140,74 @@ TEST_P(GameScreenshotTest, AKnownBoardShowsItsCellsThePieceItsShadowThePreviewsA
 INSTANTIATE_TEST_SUITE_P(Screens, GameScreenshotTest,
                          ::testing::Values(ScreenCase{"portrait", {1080, 1920}},
                                            ScreenCase{"landscape", {1920, 1080}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The board's frame is a ring of fine flat tiles: on every screen it shows as one unbroken band of
+// the frame's colour, with no line of the background between its tiles; and no background shows
+// between the well's cells either.
+class BoardFrameSeamTest : public ::testing::TestWithParam<ScreenCase> {
+protected:
+    Host::Testing::TempFolder data{"blockfall-seams"};
+};
+
+TEST_P(BoardFrameSeamTest, TheFrameIsOneUnbrokenBandAndTheWellHasNoGaps) {
+    GameScreen game(data.Path(), GetParam().size);
+    // The falling piece, which starts over the frame's top, and its shadow are taken away.
+    for (const char* layer : {"Grid", "Ghost"}) {
+        game.Find(layer)->GetComponent<Host::Tilemap>()->ClearAllTiles();
+    }
+    game.headless.Step();
+    Host::Testing::ScreenshotCheck shot(game.headless.Screenshot(), GetParam().name);
+    auto frame = game.Find("Board")->GetComponent<Scenes::Games::Components::BoardFrame>();
+    ASSERT_TRUE(frame);
+    const Image::Pixel frameColour = frame->frameTile->Picture().At(0, 0);
+    auto camera = Host::Camera::Main();
+    ASSERT_TRUE(camera);
+    const Host::Image::Pixel background = Host::ToPixel(camera->backgroundColor);
+    const Host::CameraView view = camera->View();
+
+    // The board's world rectangle, and the ring one frame cell thick around it, in pixels.
+    const Host::Vector3 corner = game.Find("Frame")->Position();
+    const float thickness = 1.0f / static_cast<float>(frame->frameCellsPerCell);
+    const auto pixel = [&](float x, float y) {
+        const Host::Vector2 p = view.WorldToPixel({x, y});
+        return Host::Vector2Int{static_cast<int>(std::lround(p.x)),
+                                static_cast<int>(std::lround(p.y))};
+    };
+    const auto inner0 = pixel(corner.x, corner.y + static_cast<float>(frame->size.y));
+    const auto inner1 = pixel(corner.x + static_cast<float>(frame->size.x), corner.y);
+    const auto outer0 = pixel(corner.x - thickness, corner.y + frame->size.y + thickness);
+    const auto outer1 = pixel(corner.x + frame->size.x + thickness, corner.y - thickness);
+    ASSERT_GE(inner0.x - outer0.x, 4) << "the ring is a few pixels thick";
+
+    // Each side of the ring, less a pixel along its long edges (where rounding may place them).
+    const Host::RectInt sides[] = {
+        {outer0.x, outer0.y + 1, outer1.x - outer0.x, inner0.y - outer0.y - 2},  // top
+        {outer0.x, inner1.y + 1, outer1.x - outer0.x, outer1.y - inner1.y - 2},  // bottom
+        {outer0.x + 1, outer0.y, inner0.x - outer0.x - 2, outer1.y - outer0.y},  // left
+        {inner1.x + 1, outer0.y, outer1.x - inner1.x - 2, outer1.y - outer0.y},  // right
+    };
+    for (const auto& side : sides) EXPECT_TRUE(shot.Fill(side, frameColour));
+
+    // Across the middle of the bottom row of cells and down the middle of the first column.
+    const auto middle = pixel(corner.x + 0.5f, corner.y + 0.5f);
+    for (int x = inner0.x; x < inner1.x; ++x) {
+        ASSERT_NE(shot.Shot().At(x, middle.y), background)
+            << shot.Failure("background between the well's cells at x " + std::to_string(x))
+                   .message();
+    }
+    for (int y = inner0.y; y < inner1.y; ++y) {
+        ASSERT_NE(shot.Shot().At(middle.x, y), background)
+            << shot.Failure("background between the well's cells at y " + std::to_string(y))
+                   .message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, BoardFrameSeamTest,
+                         ::testing::Values(ScreenCase{"s720x1280", {720, 1280}},
+                                           ScreenCase{"s768x1024", {768, 1024}},
+                                           ScreenCase{"s1080x1920", {1080, 1920}},
+                                           ScreenCase{"s1440x2560", {1440, 2560}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
