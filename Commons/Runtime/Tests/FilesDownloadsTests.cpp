@@ -129,12 +129,24 @@ protected:
                              [this](const httplib::Request&, httplib::Response& res) {
                                  res.set_content(png_, "image/png");
                              });
+        server_.Routes().Get(R"(/wide\.png)",
+                             [this](const httplib::Request&, httplib::Response& res) {
+                                 res.set_content(widePng_, "image/png");
+                             });
+        server_.Routes().Get(R"(/picture\.gif)", [](const httplib::Request&,
+                                                    httplib::Response& res) {
+            res.set_content(std::string("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01"
+                                        "\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;",
+                                        43),
+                            "image/gif");
+        });
         server_.Routes().Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("payload of " + req.target, "application/octet-stream");
         });
         picture_.At(0, 0) = {10, 20, 30, 255};
         picture_.At(1, 1) = {200, 100, 0, 255};
         png_ = Host::CurrentImageCodec().EncodePng(picture_);
+        widePng_ = Host::CurrentImageCodec().EncodePng(Host::Image({8193, 1}));
         server_.Start();
         fs::create_directory(root_ / "outside");
         std::ofstream(root_ / "outside/secret") << "keep";
@@ -155,6 +167,7 @@ protected:
     const std::string folder_ = root_ / "downloads";
     Host::Image picture_{Host::Vector2Int{2, 2}, Host::Image::Pixel{0, 0, 0, 255}};
     std::string png_;
+    std::string widePng_;
 };
 
 TEST_F(DownloadTest, AFileIsSavedUnderTheNameOfItsAddress) {
@@ -234,7 +247,17 @@ TEST_F(DownloadTest, DownloadToTexture2DDecodesThePictureOrFails) {
     EXPECT_EQ(picture.Result()->Picture().pixels, picture_.pixels);
     EXPECT_TRUE(log_.Entries().empty());
 
-    for (const std::string path : {"/missing.png", "/not-a-picture.png"}) {
+    struct Failure {
+        std::string path;
+        std::string cause;
+    };
+    const Failure failures[] = {
+        {"/missing.png", "HTTP status 404"},
+        {"/not-a-picture.png", "is not a picture"},
+        {"/picture.gif", "only PNG and JPEG pictures are read"},
+        {"/wide.png", "is too large a picture: 8193 x 1 pixels"},
+    };
+    for (const auto& [path, cause] : failures) {
         SCOPED_TRACE(path);
         log_.Clear();
         auto failed = NetUtil::DownloadToTexture2D(server_.Url(path));
@@ -252,6 +275,7 @@ TEST_F(DownloadTest, DownloadToTexture2DDecodesThePictureOrFails) {
             log_.Entries()[0].text,
             StartsWith(
                 "[Brenn.Brenn.Commons.NetUtil.DownloadToTexture2D] Image download failed: "));
+        EXPECT_THAT(log_.Entries()[0].text, HasSubstr(cause));
     }
 }
 
