@@ -15,8 +15,10 @@
 //   connect timeout 10 s
 //   body size       16 MiB; a larger body fails the request as soon as it is seen
 //   redirects       up to 5 followed
-// Only http and https are spoken, redirects included. One curl global initialisation for the
-// process, made by the first client.
+// A body grows as it comes in (nothing is set aside for what a server announces). No exception
+// leaves a curl callback: a failure there (out of memory) ends that one request with an Other
+// error that says so, and the others go on. Only http and https are spoken, redirects included. One
+// curl global initialisation for the process, made by the first client.
 //
 // One client at a time, on the main thread (like the scene host).
 

@@ -13,6 +13,7 @@
 #include "Host/Frame/Task.h"
 #include "Host/Frame/TaskScope.h"
 #include "Host/Net/Http.h"
+#include "Host/Net/Tests/FailingAllocations.h"
 #include "Host/Net/Tests/LoopbackServer.h"
 #include "Host/Testing/VirtualLoop.h"
 
@@ -47,6 +48,17 @@ protected:
                                                  }
                                                  return true;
                                              });
+        });
+        routes.Get("/four-mib", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4u << 20, 'f'), "application/octet-stream");
+        });
+        // Announces 16 MB, sends five bytes and hangs up.
+        routes.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(16'000'000, "application/octet-stream",
+                                     [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write("short", 5);
+                                         return false;
+                                     });
         });
         routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             server_.HeldBack().Wait();
@@ -132,6 +144,37 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
             EXPECT_EQ(std::string(e.what()), result.errorText);
         }
     }
+}
+
+TEST_F(HttpTest, AnAnnouncedLengthSetsNoMemoryAside) {
+    // Memory for 16 MB is not there: only what comes in may be asked for.
+    Host::Testing::FailLargeAllocations noLargeBlocks(1u << 20);
+    auto task = client_.Send(server_.Url("/announced"));
+    ASSERT_TRUE(Finish(task));
+    EXPECT_EQ(task.Result().error, HttpErrorKind::Other) << task.Result().errorText;
+    EXPECT_EQ(task.Result().response.body, "short");
+    EXPECT_EQ(noLargeBlocks.Refused(), 0u);
+}
+
+TEST_F(HttpTest, AFailureInsideCurlFailsThatRequestAndNoOther) {
+    {
+        Host::Testing::FailLargeAllocations noLargeBlocks(1u << 20);
+        auto large = client_.Send(server_.Url("/four-mib"));
+        auto small = client_.Send(server_.Url("/hello"));
+        ASSERT_TRUE(Finish(large));
+        ASSERT_TRUE(Finish(small));
+        EXPECT_GT(noLargeBlocks.Refused(), 0u);
+        EXPECT_EQ(large.Result().error, HttpErrorKind::Other);
+        EXPECT_EQ(large.Result().errorText,
+                  "GET " + server_.Url("/four-mib") +
+                      " failed: the body could not be stored (std::bad_alloc)");
+        EXPECT_TRUE(small.Result().Succeeded()) << small.Result().errorText;
+        EXPECT_EQ(small.Result().response.body, "hello, world");
+    }
+    EXPECT_EQ(client_.ActiveCount(), 0u);
+    auto again = client_.Get(server_.Url("/four-mib"));
+    ASSERT_TRUE(Finish(again));
+    EXPECT_EQ(again.Result().body.size(), 4u << 20) << "the client goes on";
 }
 
 TEST_F(HttpTest, AnErrorStatusKeepsTheResponse) {
