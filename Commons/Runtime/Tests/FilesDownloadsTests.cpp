@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,13 +82,29 @@ TEST_F(FilesTest, ReadAssetFileReadsTextOrWarnsOfAMissingFile) {
         << "a rooted path replaces the folder";
     EXPECT_TRUE(log_.Entries().empty());
 
-    EXPECT_EQ(FileUtil::ReadAssetFile("Texts/missing.txt"), std::nullopt);
-    EXPECT_EQ(FileUtil::ReadAssetFile("Texts"), std::nullopt);
-    ASSERT_EQ(log_.Entries().size(), 2u);
-    EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Warning);
-    EXPECT_EQ(log_.Entries()[0].text, "File not found at path: " + assets_ / "Texts/missing.txt");
-    EXPECT_EQ(log_.Entries()[1].type, Host::LogType::Error);
-    EXPECT_THAT(log_.Entries()[1].text, StartsWith("Error reading file at " + assets_ / "Texts: "));
+    // No file at the path: nothing, a folder, or the asset folder itself.
+    for (const auto& [path, joined] :
+         {std::pair<std::string, std::string>{"Texts/missing.txt", assets_ / "Texts/missing.txt"},
+          {"Texts", assets_ / "Texts"},
+          {"", assets_.Path()}}) {
+        SCOPED_TRACE(path);
+        log_.Clear();
+        EXPECT_EQ(FileUtil::ReadAssetFile(path), std::nullopt);
+        ASSERT_EQ(log_.Entries().size(), 1u);
+        EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Warning);
+        EXPECT_EQ(log_.Entries()[0].text, "File not found at path: " + joined);
+    }
+
+    // Something there that is not a file to read.
+    const std::string fifo = assets_ / "Texts/pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    log_.Clear();
+    EXPECT_EQ(FileUtil::ReadAssetFile("Texts/pipe.txt"), std::nullopt);
+    ASSERT_EQ(log_.Entries().size(), 1u);
+    EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Error);
+    EXPECT_EQ(log_.Entries()[0].text, "Error reading file at " + fifo + ": " + fifo +
+                                          ": cannot be read (it is a named pipe, not a regular "
+                                          "file)");
 }
 
 TEST_F(FilesTest, LoadAsyncGivesTheAssetOrLogsAndGivesNone) {
