@@ -189,11 +189,16 @@ protected:
 
 TEST_F(DownloadTest, AFileIsSavedUnderTheNameOfItsAddress) {
     struct Case {
-        std::string path;  // of the address
-        std::string name;  // saved under
+        std::string path;   // of the address
+        std::string name;   // saved under
+        std::string asked;  // what the client asks for, when it differs from the path
     };
     const Case cases[] = {
         {"/get?filename=report.pdf", "report.pdf"},
+        // The parent or the current folder counts as no name; the client asks without them.
+        {"/files/..", "downloaded_file", "/"},
+        {"/files/.", "downloaded_file", "/files/"},
+        {"/get?filename=" + std::string(255, 'n'), std::string(255, 'n')},
         {"/files/", "downloaded_file"},
         {"/img/a.png?v=2", "a.png?v=2"},
         {"/get?filename=sub/dir/inner.txt", "inner.txt"},
@@ -205,7 +210,7 @@ TEST_F(DownloadTest, AFileIsSavedUnderTheNameOfItsAddress) {
         log_.Clear();
         const std::string expected = folder_ + "/" + c.name;
         EXPECT_EQ(Download(server_.Url(c.path), folder_), expected);
-        EXPECT_EQ(Read(expected), "payload of " + c.path);
+        EXPECT_EQ(Read(expected), "payload of " + (c.asked.empty() ? c.path : c.asked));
         EXPECT_THAT(log_.Texts(), ElementsAre("File downloaded successfully to: " + expected));
         EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Log);
     }
@@ -236,7 +241,6 @@ TEST_F(DownloadTest, HostileNamesAreRefusedAndNothingIsWrittenOutside) {
         server_.Url("/get?filename=linked"),      // a link to a folder outside
         server_.Url("/a%5Cb") + "\\..\\..\\x",    // backslashes after the last '/'
         server_.Url("/get?filename=a%00b"),       // a NUL
-        server_.Url("/.."),                       // the parent folder
         server_.Url("/get?filename=%0A"),         // a control character
     };
     for (const auto& url : urls) {
