@@ -157,6 +157,12 @@ protected:
                                         43),
                             "image/gif");
         });
+        // Before the catch-all below: the first route that matches answers.
+        server_.Routes().Get(R"(/held/.*)",
+                             [this](const httplib::Request&, httplib::Response& res) {
+                                 server_.HeldBack().Wait();
+                                 res.set_content("late", "application/pdf");
+                             });
         server_.Routes().Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("payload of " + req.target, "application/octet-stream");
         });
@@ -318,18 +324,15 @@ public:
 };
 
 TEST_F(DownloadTest, AnOwnerDestroyedMidDownloadTakesItWithItAndWritesNothing) {
-    server_.Routes().Get("/held/report.pdf",
-                         [this](const httplib::Request&, httplib::Response& res) {
-                             server_.HeldBack().Wait();
-                             res.set_content("late", "application/pdf");
-                         });
     Host::SceneHost host(loop_, {COMMONS_TEST_SCENES_DIR});
     host.LoadSceneNow("A");
     auto object = host.CreateObject("Owner");
     auto owner = object->AddComponent<Downloader>();
     owner->Begin(server_.Url("/held/report.pdf"), folder_);
-    loop_.Steps(5, 0.0);
+    // Until the server holds the request: the download is under way, its answer not sent.
+    ASSERT_TRUE(loop_.StepUntil([&] { return server_.HeldBack().Waiting() == 1; }, 2'000'000, 0.0));
     ASSERT_EQ(client_.ActiveCount(), 1u);
+    EXPECT_FALSE(owner->finished);
 
     host.Destroy(object);
     EXPECT_EQ(client_.ActiveCount(), 0u) << "the request went with its owner";

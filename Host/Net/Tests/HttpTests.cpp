@@ -110,6 +110,7 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
     };
     Host::HttpOptions small;
     small.maxBodyBytes = 10 * 1024;
+    const Host::Testing::RefusingPort refusing;
     const Case cases[] = {
         {"a 404", server_.Url("/missing"), {}, HttpErrorKind::Status, "HTTP status 404 Not Found"},
         {"a body over the limit", server_.Url("/big"), small, HttpErrorKind::SizeLimit,
@@ -117,7 +118,7 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
         {"a chunked body over the limit", server_.Url("/big-chunked"), small,
          HttpErrorKind::SizeLimit, "larger than the limit of 10240 bytes"},
         {"a refused connection",
-         "http://127.0.0.1:" + std::to_string(Host::Testing::RefusingPort()) + "/",
+         "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/",
          {},
          HttpErrorKind::ConnectionRefused,
          "127.0.0.1"},
@@ -226,7 +227,8 @@ TEST_F(HttpTest, AnOwnerThatGoesTakesItsRequestWithIt) {
             }
         });
     }
-    loop_.Steps(3, 0.0);
+    // Until the server holds the request: it is under way, its answer not sent.
+    ASSERT_TRUE(loop_.StepUntil([&] { return server_.HeldBack().Waiting() == 1; }, 2'000'000, 0.0));
     EXPECT_EQ(client_.ActiveCount(), 1u);
 
     scope->End();  // what destroying the owning component does
