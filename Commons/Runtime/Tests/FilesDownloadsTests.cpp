@@ -228,6 +228,11 @@ TEST_F(DownloadTest, AFailedDownloadOrAMissingFolderIsAnErrorLineAndNone) {
     EXPECT_EQ(Download(server_.Url("/missing.bin"), folder_), std::nullopt);
     EXPECT_THAT(log_.Texts(), ElementsAre("Download failed: GET " + server_.Url("/missing.bin") +
                                           " failed: HTTP status 404 Not Found"));
+    // The folder is looked at only once the request has succeeded.
+    log_.Clear();
+    EXPECT_EQ(Download(server_.Url("/missing.bin"), std::nullopt), std::nullopt);
+    EXPECT_THAT(log_.Texts(), ElementsAre("Download failed: GET " + server_.Url("/missing.bin") +
+                                          " failed: HTTP status 404 Not Found"));
     log_.Clear();
     EXPECT_EQ(Download(server_.Url("/get?filename=a.txt"), std::nullopt), std::nullopt);
     ASSERT_EQ(log_.Entries().size(), 1u);
