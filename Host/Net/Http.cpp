@@ -88,6 +88,12 @@ public:
     Transfer(HttpClient& client, std::string url, const HttpOptions& options)
         : options_(options), url_(std::move(url)) {
         result_.response.url = url_;
+        try {
+            client.Begin();
+        } catch (const std::exception& e) {
+            Fail(HttpErrorKind::Other, e.what());
+            return;
+        }
         easy_ = curl_easy_init();
         if (!easy_) {
             Fail(HttpErrorKind::Other, "libcurl could not make a transfer");
@@ -288,15 +294,24 @@ int HttpClient::Multi::OnSocket(CURL* easy, curl_socket_t socket, int what, void
 
 HttpClient::HttpClient(Loop& loop) : loop_(loop), multi_(std::make_unique<Multi>()) {
     if (sCurrent) throw InvalidOperationError("An HTTP client is running already: one at a time.");
-    InitCurl();
-    multi_->handle = curl_multi_init();
-    if (!multi_->handle) throw InvalidOperationError("libcurl could not make a multi handle.");
-    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
-    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETDATA, multi_.get());
-    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
-    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERDATA, multi_.get());
     handler_ = loop_.AddHandler(LoopPhase::Update, [this] { Poll(); });
     sCurrent = this;
+}
+
+bool HttpClient::Started() const noexcept {
+    return multi_->handle != nullptr;
+}
+
+void HttpClient::Begin() {
+    if (multi_->handle) return;
+    InitCurl();
+    CURLM* handle = curl_multi_init();
+    if (!handle) throw InvalidOperationError("libcurl could not make a multi handle.");
+    curl_multi_setopt(handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
+    curl_multi_setopt(handle, CURLMOPT_SOCKETDATA, multi_.get());
+    curl_multi_setopt(handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
+    curl_multi_setopt(handle, CURLMOPT_TIMERDATA, multi_.get());
+    multi_->handle = handle;
 }
 
 HttpClient::~HttpClient() {
@@ -310,7 +325,7 @@ HttpClient::~HttpClient() {
         if (!t->done_) t->Fail(HttpErrorKind::Other, "the HTTP client was closed");
         if (auto h = std::exchange(t->waiter_, {})) Scheduler::Instance().Resume(h, t->epoch_);
     }
-    curl_multi_cleanup(multi_->handle);
+    if (multi_->handle) curl_multi_cleanup(multi_->handle);
 }
 
 HttpClient* HttpClient::Current() {

@@ -272,6 +272,23 @@ TEST(HttpClientTest, ClosingTheClientEndsItsRequestsWithAnError) {
     EXPECT_THAT(task.Result().errorText, HasSubstr("the HTTP client was closed"));
 }
 
+TEST(HttpClientTest, TheHttpStackComesUpWithTheFirstRequest) {
+    Host::Testing::LoopbackServer server;
+    server.Routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello", "text/plain");
+    });
+    server.Start();
+    Host::Testing::VirtualLoop loop;
+    Host::HttpClient client(loop);
+    loop.Steps(3, 0.0);
+    EXPECT_FALSE(client.Started()) << "no request, no HTTP stack";
+    auto task = client.Get(server.Url("/hello"));
+    EXPECT_TRUE(client.Started());
+    EXPECT_FALSE(task.IsCompleted()) << "the request goes out in a frame, as any other";
+    ASSERT_TRUE(loop.StepUntil([&] { return task.IsCompleted(); }, 2'000'000, 0.0));
+    EXPECT_EQ(task.Result().body, "hello");
+}
+
 TEST(HttpClientTest, OneClientAtATime) {
     Host::Testing::VirtualLoop loop;
     EXPECT_EQ(Host::HttpClient::Current(), nullptr);
