@@ -142,7 +142,10 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
             ADD_FAILURE() << "expected HttpError";
         } catch (const Host::HttpError& e) {
             EXPECT_EQ(e.Kind(), c.kind);
-            EXPECT_EQ(std::string(e.what()), result.errorText);
+            // A request of its own: curl's texts may differ in their timings ("after 0 ms").
+            EXPECT_EQ(std::string(e.what()), e.Result().errorText);
+            EXPECT_THAT(e.what(), HasSubstr("GET " + c.url + " failed: "));
+            EXPECT_THAT(e.what(), HasSubstr(c.text));
         }
     }
 }
