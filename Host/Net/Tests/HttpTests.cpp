@@ -129,9 +129,11 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // One after the other: the server library's chunked writer races with itself when two
+        // chunked answers go out at once (ThreadSanitizer reports it).
         auto sent = client_.Send(c.url, c.options);
-        auto got = client_.Get(c.url, c.options);
         ASSERT_TRUE(Finish(sent));
+        auto got = client_.Get(c.url, c.options);
         ASSERT_TRUE(Finish(got));
         const Host::HttpResult& result = sent.Result();
         EXPECT_EQ(result.error, c.kind);
