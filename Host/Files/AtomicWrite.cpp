@@ -29,13 +29,32 @@ constexpr int kNameAttempts = 64;
                               std::strerror(error)));
 }
 
+// The longest temporary name: the stem, the mark, a process id (at most 10 digits), '-' and 8
+// random characters, within the 255 bytes a file name may have.
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kMaxStemBytes = kMaxNameBytes - kTemporaryMark.size() - 10 - 1 - 8;
+
+// The part of the target's file name that starts its temporaries' names: the whole name, or as
+// much of it as leaves room for the rest, cut between two UTF-8 characters.
+std::string_view Stem(std::string_view name) {
+    if (name.size() <= kMaxStemBytes) return name;
+    std::size_t size = kMaxStemBytes;
+    while (size > 0 && (static_cast<unsigned char>(name[size]) & 0xC0) == 0x80) --size;
+    return name.substr(0, size);
+}
+
 // A name no other save uses: the process id keeps two processes apart, the random part two
-// saves of one process, and O_EXCL settles whatever is left.
+// saves of one process, and O_EXCL settles whatever is left. In the target's folder, as short as
+// the file system needs whatever the target's name.
 std::string TemporaryName(const std::string& path) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> digit(0, sizeof kDigits - 2);
-    std::string name = fmt::format("{0}{1}{2}-", path, kTemporaryMark, ::getpid());
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    std::string name =
+        fmt::format("{0}{1}{2}{3}-", std::string_view(path).substr(0, nameAt),
+                    Stem(std::string_view(path).substr(nameAt)), kTemporaryMark, ::getpid());
     for (int i = 0; i < 8; ++i) name += kDigits[digit(random)];
     return name;
 }
@@ -83,8 +102,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
 }
 
 bool IsTemporaryOf(std::string_view name, std::string_view target) {
-    return name.size() > target.size() + kTemporaryMark.size() && name.starts_with(target) &&
-           name.substr(target.size()).starts_with(kTemporaryMark);
+    const std::string_view stem = Stem(target);
+    return name.size() > stem.size() + kTemporaryMark.size() && name.starts_with(stem) &&
+           name.substr(stem.size()).starts_with(kTemporaryMark);
 }
 
 void RemoveLeftoverTemporaries(const std::string& path, std::chrono::seconds minimumAge) {

@@ -24,7 +24,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes,
                          const std::function<void(AtomicWriteStep)>& beforeStep = {});
 
 // True when `name` (a file name without folder) is a temporary file of WriteFileAtomically for
-// the file named `target`.
+// the file named `target`. A temporary's name is the target's name (cut short when needed, so
+// that the temporary's stays within 255 bytes), ".tmp-", the process id, '-' and 8 characters.
 bool IsTemporaryOf(std::string_view name, std::string_view target);
 
 // Removes the temporary files that saves of `path` left behind when the process died in the

@@ -45,7 +45,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     }
 }
 
-std::string ReadAll(int fd, const std::string& path) {
+std::string ReadAll(int fd, const std::string& path, std::size_t maxBytes) {
     std::string bytes;
     char buffer[16384];
     for (;;) {
@@ -55,6 +55,9 @@ std::string ReadAll(int fd, const std::string& path) {
             ThrowSystemError("Reading", path);
         }
         if (n == 0) return bytes;
+        if (static_cast<std::size_t>(n) > maxBytes - bytes.size())
+            throw IOError(fmt::format(
+                "{0}: cannot be read (it is larger than the limit of {1} bytes)", path, maxBytes));
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the files module: the few POSIX helpers its sources share.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,8 @@ private:
 
 // Writes all of `bytes` to `fd`, retrying short writes; IOError naming `path` on failure.
 void WriteAll(int fd, std::string_view bytes, const std::string& path);
-// Reads `fd` to its end; IOError naming `path` on failure.
-std::string ReadAll(int fd, const std::string& path);
+// Reads `fd` to its end; IOError naming `path` on failure, or when it holds more than
+// `maxBytes`.
+std::string ReadAll(int fd, const std::string& path, std::size_t maxBytes);
 
 }  // namespace Host::FilesDetail

@@ -4,10 +4,12 @@
 //
 // A load reads the file at `path` (relative to AssetFolder(), with its extension, '/' between
 // folders) in the frame update after the one it was started in, and completes there with the
-// asset, or with null when nothing usable is at the path: no file, a path that would leave the
-// asset folder (rooted, "..", see IsRelativeInside), or bytes that are not of the kind asked for
-// (a picture asked for as text). A file that is there but cannot be read fails the task with the
-// file system's IOError. The task belongs to the scope current when the load starts.
+// asset, or with null when nothing usable is at the path: no file (nothing, or a folder), a path
+// that would leave the asset folder (rooted, "..", see IsRelativeInside), or bytes that are not
+// of the kind asked for (a picture asked for as text). Something that is there but cannot be read
+// (no permission, a FIFO or a device, a file over the size limit: Host/Files/FileSystem.h) fails
+// the task with the file system's IOError. The task belongs to the scope current when the load
+// starts.
 //
 // Kinds: a class derived from Resource with a static
 //   std::shared_ptr<Resource> FromBytes(std::string bytes, const std::string& path)

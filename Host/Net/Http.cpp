@@ -5,9 +5,9 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <coroutine>
+#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
@@ -67,16 +67,10 @@ struct HttpClient::Multi {
     std::vector<pollfd> polled;  // kept to reuse its storage
     std::size_t nextSocket = 0;  // where the next frame starts serving ready sockets
 
-    static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
-        auto& m = *static_cast<Multi*>(self);
-        if (what == CURL_POLL_REMOVE) {
-            m.sockets.erase(socket);
-        } else {
-            m.sockets[socket] = what;
-        }
-        return 0;
-    }
-    static int OnTimer(CURLM*, long milliseconds, void* self) {
+    // No exception may leave a curl callback: one that cannot keep its socket watched fails the
+    // transfer it belongs to (an error returned to curl would end every transfer).
+    static int OnSocket(CURL* easy, curl_socket_t socket, int what, void* self, void*) noexcept;
+    static int OnTimer(CURLM*, long milliseconds, void* self) noexcept {
         auto& m = *static_cast<Multi*>(self);
         if (milliseconds < 0) {
             m.timer.reset();
@@ -94,6 +88,12 @@ public:
     Transfer(HttpClient& client, std::string url, const HttpOptions& options)
         : options_(options), url_(std::move(url)) {
         result_.response.url = url_;
+        try {
+            client.Begin();
+        } catch (const std::exception& e) {
+            Fail(HttpErrorKind::Other, e.what());
+            return;
+        }
         easy_ = curl_easy_init();
         if (!easy_) {
             Fail(HttpErrorKind::Other, "libcurl could not make a transfer");
@@ -148,41 +148,63 @@ public:
 private:
     friend class HttpClient;
 
-    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+    // The body grows as it comes in: what a server announces (Content-Length) is no reason to
+    // set memory aside. A failure to store it (out of memory) fails this transfer alone: curl
+    // ends it with a write error when a callback takes less than it was given.
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count,
+                              void* self) noexcept {
         auto& t = *static_cast<Transfer*>(self);
         const std::size_t n = size * count;
         if (t.result_.response.body.size() + n > t.options_.maxBodyBytes) {
             t.tooLarge_ = true;
-            return 0;  // curl ends the transfer with a write error
+            return 0;
         }
-        t.result_.response.body.append(data, n);
+        try {
+            t.result_.response.body.append(data, n);
+        } catch (const std::exception& e) {
+            t.Stop("the body could not be stored", e.what());
+            return 0;
+        } catch (...) {
+            t.Stop("the body could not be stored", "unknown failure");
+            return 0;
+        }
         return n;
     }
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count,
+                                void* self) noexcept {
         auto& t = *static_cast<Transfer*>(self);
-        const std::size_t n = size * count;
-        const std::string_view line = Trim(std::string_view(data, n));
+        try {
+            return t.TakeHeader(std::string_view(data, size * count));
+        } catch (const std::exception& e) {
+            t.Stop("a header could not be stored", e.what());
+            return 0;
+        } catch (...) {
+            t.Stop("a header could not be stored", "unknown failure");
+            return 0;
+        }
+    }
+
+    // Marks the transfer as ended by a callback's failure; copies into storage of its own, since
+    // nothing may be allocated now.
+    void Stop(const char* what, const char* cause) noexcept {
+        if (stopped_[0] != '\0') return;
+        std::snprintf(stopped_, sizeof stopped_, "%s (%s)", what, cause);
+    }
+    bool Stopped() const noexcept { return stopped_[0] != '\0'; }
+
+    std::size_t TakeHeader(std::string_view data) {
+        const std::size_t n = data.size();
+        const std::string_view line = Trim(data);
         if (line.starts_with("HTTP/")) {
             // The status line of a new response (the first, or one after a redirect).
-            t.result_.response.headers.clear();
+            result_.response.headers.clear();
             const std::size_t code = line.find(' ');
             const std::size_t reason =
                 code == std::string_view::npos ? code : line.find(' ', code + 1);
-            t.reason_ =
-                reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
+            reason_ = reason == std::string_view::npos ? "" : std::string(line.substr(reason + 1));
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            auto& [name, value] =
-                t.result_.response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                                        std::string(Trim(line.substr(colon + 1))));
-            // Room for the announced body at once, within the limit (a larger one fails anyway).
-            if (EqualsIgnoringCase(name, "Content-Length")) {
-                std::size_t length = 0;
-                const auto [end, error] =
-                    std::from_chars(value.data(), value.data() + value.size(), length);
-                if (error == std::errc() && end == value.data() + value.size() &&
-                    length <= t.options_.maxBodyBytes)
-                    t.result_.response.body.reserve(length);
-            }
+            result_.response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                                  std::string(Trim(line.substr(colon + 1))));
         }
         return n;
     }
@@ -202,6 +224,7 @@ private:
             curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             result_.response.url = effective;
         const std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+        if (Stopped()) return Fail(HttpErrorKind::Other, stopped_);
         if (code == CURLE_OK) {
             if (status >= 200 && status < 300) {
                 done_ = true;
@@ -240,6 +263,7 @@ private:
     std::string url_;
     CURL* easy_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE];
+    char stopped_[160] = "";  // why a callback stopped the transfer, or ""
     HttpResult result_;
     std::string reason_;
     Nanoseconds deadline_ = 0;
@@ -251,17 +275,43 @@ private:
     std::uint64_t epoch_ = 0;
 };
 
+int HttpClient::Multi::OnSocket(CURL* easy, curl_socket_t socket, int what, void* self,
+                                void*) noexcept {
+    auto& m = *static_cast<Multi*>(self);
+    if (what == CURL_POLL_REMOVE) {
+        m.sockets.erase(socket);
+        return 0;
+    }
+    try {
+        m.sockets[socket] = what;
+    } catch (...) {
+        Transfer* t = nullptr;
+        if (easy && curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t) == CURLE_OK && t)
+            t->Stop("its connection could not be watched", "out of memory");
+    }
+    return 0;
+}
+
 HttpClient::HttpClient(Loop& loop) : loop_(loop), multi_(std::make_unique<Multi>()) {
     if (sCurrent) throw InvalidOperationError("An HTTP client is running already: one at a time.");
-    InitCurl();
-    multi_->handle = curl_multi_init();
-    if (!multi_->handle) throw InvalidOperationError("libcurl could not make a multi handle.");
-    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
-    curl_multi_setopt(multi_->handle, CURLMOPT_SOCKETDATA, multi_.get());
-    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
-    curl_multi_setopt(multi_->handle, CURLMOPT_TIMERDATA, multi_.get());
     handler_ = loop_.AddHandler(LoopPhase::Update, [this] { Poll(); });
     sCurrent = this;
+}
+
+bool HttpClient::Started() const noexcept {
+    return multi_->handle != nullptr;
+}
+
+void HttpClient::Begin() {
+    if (multi_->handle) return;
+    InitCurl();
+    CURLM* handle = curl_multi_init();
+    if (!handle) throw InvalidOperationError("libcurl could not make a multi handle.");
+    curl_multi_setopt(handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
+    curl_multi_setopt(handle, CURLMOPT_SOCKETDATA, multi_.get());
+    curl_multi_setopt(handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
+    curl_multi_setopt(handle, CURLMOPT_TIMERDATA, multi_.get());
+    multi_->handle = handle;
 }
 
 HttpClient::~HttpClient() {
@@ -275,7 +325,7 @@ HttpClient::~HttpClient() {
         if (!t->done_) t->Fail(HttpErrorKind::Other, "the HTTP client was closed");
         if (auto h = std::exchange(t->waiter_, {})) Scheduler::Instance().Resume(h, t->epoch_);
     }
-    curl_multi_cleanup(multi_->handle);
+    if (multi_->handle) curl_multi_cleanup(multi_->handle);
 }
 
 HttpClient* HttpClient::Current() {
@@ -409,12 +459,16 @@ void HttpClient::Poll() {
     for (auto* list : {&multi_->waiting, &multi_->active}) {
         for (std::size_t i = 0; i < list->size();) {
             Transfer& t = *(*list)[i];
-            if (now < t.deadline_) {
+            if (t.Stopped()) {
+                // A socket it needs is not watched: it would wait to its time limit.
+                t.Fail(HttpErrorKind::Other, t.stopped_);
+            } else if (now >= t.deadline_) {
+                t.Fail(HttpErrorKind::Timeout,
+                       fmt::format("no whole answer within {0} ms", t.options_.timeout.count()));
+            } else {
                 ++i;
                 continue;
             }
-            t.Fail(HttpErrorKind::Timeout,
-                   fmt::format("no whole answer within {0} ms", t.options_.timeout.count()));
             finish(t);
         }
     }

@@ -15,8 +15,13 @@
 //   connect timeout 10 s
 //   body size       16 MiB; a larger body fails the request as soon as it is seen
 //   redirects       up to 5 followed
-// Only http and https are spoken, redirects included. One curl global initialisation for the
-// process, made by the first client.
+// A body grows as it comes in (nothing is set aside for what a server announces). No exception
+// leaves a curl callback: a failure there (out of memory) ends that one request with an Other
+// error that says so, and the others go on. Only http and https are spoken, redirects included.
+//
+// The HTTP stack comes up with the first request, not with the client: curl's global
+// initialisation (once for the process, its TLS library with it) and the client's multi handle,
+// so that a start with no download costs none of it.
 //
 // One client at a time, on the main thread (like the scene host).
 
@@ -116,12 +121,16 @@ public:
 
     // Transfers running now.
     std::size_t ActiveCount() const noexcept;
+    // Whether the HTTP stack is up for this client: from its first request on.
+    bool Started() const noexcept;
 
     class Transfer;
 
 private:
     friend class Transfer;
     void Poll();
+    // Brings the HTTP stack up when it is not yet; InvalidOperationError when curl cannot.
+    void Begin();
     // Lets curl act on the sockets that are ready, within kFrameBudget.
     void Serve();
     void Start(Transfer& transfer);

@@ -122,7 +122,9 @@ std::string DownloadFileName(std::string_view url) {
         }
     }
     const std::size_t slash = url.rfind('/');
-    return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
+    std::string name(slash == std::string_view::npos ? url : url.substr(slash + 1));
+    if (name == "." || name == "..") name.clear();
+    return name;
 }
 
 }  // namespace Host

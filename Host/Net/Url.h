@@ -38,8 +38,10 @@ std::vector<std::string> QueryValues(std::string_view query, std::string_view ke
 //   '/' or '\\'; "." and ".." count as empty; an empty value falls through to the next rule;
 // - otherwise everything after the last '/' of `url` (a query part included), as it is;
 // - "downloaded_file" on a failure.
-// The result may be empty (an address ending in '/'); it is not checked to be a plain file name:
-// names from the second rule ("..", "a\\b") are refused where the file is written.
+// By either rule, a name that is "." or ".." (the current or the parent folder) counts as empty.
+// The result may be empty (an address ending in '/', "." or ".."), which the download saves as
+// "downloaded_file" inside its folder; it is not checked to be a plain file name otherwise: other
+// names from the second rule ("a\\b") are refused where the file is written.
 std::string DownloadFileName(std::string_view url);
 
 }  // namespace Host

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,13 +82,29 @@ TEST_F(FilesTest, ReadAssetFileReadsTextOrWarnsOfAMissingFile) {
         << "a rooted path replaces the folder";
     EXPECT_TRUE(log_.Entries().empty());
 
-    EXPECT_EQ(FileUtil::ReadAssetFile("Texts/missing.txt"), std::nullopt);
-    EXPECT_EQ(FileUtil::ReadAssetFile("Texts"), std::nullopt);
-    ASSERT_EQ(log_.Entries().size(), 2u);
-    EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Warning);
-    EXPECT_EQ(log_.Entries()[0].text, "File not found at path: " + assets_ / "Texts/missing.txt");
-    EXPECT_EQ(log_.Entries()[1].type, Host::LogType::Error);
-    EXPECT_THAT(log_.Entries()[1].text, StartsWith("Error reading file at " + assets_ / "Texts: "));
+    // No file at the path: nothing, a folder, or the asset folder itself.
+    for (const auto& [path, joined] :
+         {std::pair<std::string, std::string>{"Texts/missing.txt", assets_ / "Texts/missing.txt"},
+          {"Texts", assets_ / "Texts"},
+          {"", assets_.Path()}}) {
+        SCOPED_TRACE(path);
+        log_.Clear();
+        EXPECT_EQ(FileUtil::ReadAssetFile(path), std::nullopt);
+        ASSERT_EQ(log_.Entries().size(), 1u);
+        EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Warning);
+        EXPECT_EQ(log_.Entries()[0].text, "File not found at path: " + joined);
+    }
+
+    // Something there that is not a file to read.
+    const std::string fifo = assets_ / "Texts/pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    log_.Clear();
+    EXPECT_EQ(FileUtil::ReadAssetFile("Texts/pipe.txt"), std::nullopt);
+    ASSERT_EQ(log_.Entries().size(), 1u);
+    EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Error);
+    EXPECT_EQ(log_.Entries()[0].text, "Error reading file at " + fifo + ": " + fifo +
+                                          ": cannot be read (it is a named pipe, not a regular "
+                                          "file)");
 }
 
 TEST_F(FilesTest, LoadAsyncGivesTheAssetOrLogsAndGivesNone) {
@@ -129,12 +146,30 @@ protected:
                              [this](const httplib::Request&, httplib::Response& res) {
                                  res.set_content(png_, "image/png");
                              });
+        server_.Routes().Get(R"(/wide\.png)",
+                             [this](const httplib::Request&, httplib::Response& res) {
+                                 res.set_content(widePng_, "image/png");
+                             });
+        server_.Routes().Get(R"(/picture\.gif)", [](const httplib::Request&,
+                                                    httplib::Response& res) {
+            res.set_content(std::string("GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01"
+                                        "\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;",
+                                        43),
+                            "image/gif");
+        });
+        // Before the catch-all below: the first route that matches answers.
+        server_.Routes().Get(R"(/held/.*)",
+                             [this](const httplib::Request&, httplib::Response& res) {
+                                 server_.HeldBack().Wait();
+                                 res.set_content("late", "application/pdf");
+                             });
         server_.Routes().Get(R"(/.*)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("payload of " + req.target, "application/octet-stream");
         });
         picture_.At(0, 0) = {10, 20, 30, 255};
         picture_.At(1, 1) = {200, 100, 0, 255};
         png_ = Host::CurrentImageCodec().EncodePng(picture_);
+        widePng_ = Host::CurrentImageCodec().EncodePng(Host::Image({8193, 1}));
         server_.Start();
         fs::create_directory(root_ / "outside");
         std::ofstream(root_ / "outside/secret") << "keep";
@@ -155,15 +190,21 @@ protected:
     const std::string folder_ = root_ / "downloads";
     Host::Image picture_{Host::Vector2Int{2, 2}, Host::Image::Pixel{0, 0, 0, 255}};
     std::string png_;
+    std::string widePng_;
 };
 
 TEST_F(DownloadTest, AFileIsSavedUnderTheNameOfItsAddress) {
     struct Case {
-        std::string path;  // of the address
-        std::string name;  // saved under
+        std::string path;   // of the address
+        std::string name;   // saved under
+        std::string asked;  // what the client asks for, when it differs from the path
     };
     const Case cases[] = {
         {"/get?filename=report.pdf", "report.pdf"},
+        // The parent or the current folder counts as no name; the client asks without them.
+        {"/files/..", "downloaded_file", "/"},
+        {"/files/.", "downloaded_file", "/files/"},
+        {"/get?filename=" + std::string(255, 'n'), std::string(255, 'n')},
         {"/files/", "downloaded_file"},
         {"/img/a.png?v=2", "a.png?v=2"},
         {"/get?filename=sub/dir/inner.txt", "inner.txt"},
@@ -175,7 +216,7 @@ TEST_F(DownloadTest, AFileIsSavedUnderTheNameOfItsAddress) {
         log_.Clear();
         const std::string expected = folder_ + "/" + c.name;
         EXPECT_EQ(Download(server_.Url(c.path), folder_), expected);
-        EXPECT_EQ(Read(expected), "payload of " + c.path);
+        EXPECT_EQ(Read(expected), "payload of " + (c.asked.empty() ? c.path : c.asked));
         EXPECT_THAT(log_.Texts(), ElementsAre("File downloaded successfully to: " + expected));
         EXPECT_EQ(log_.Entries()[0].type, Host::LogType::Log);
     }
@@ -185,6 +226,11 @@ TEST_F(DownloadTest, AFileIsSavedUnderTheNameOfItsAddress) {
 TEST_F(DownloadTest, AFailedDownloadOrAMissingFolderIsAnErrorLineAndNone) {
     const auto before = Tree(root_.Path());
     EXPECT_EQ(Download(server_.Url("/missing.bin"), folder_), std::nullopt);
+    EXPECT_THAT(log_.Texts(), ElementsAre("Download failed: GET " + server_.Url("/missing.bin") +
+                                          " failed: HTTP status 404 Not Found"));
+    // The folder is looked at only once the request has succeeded.
+    log_.Clear();
+    EXPECT_EQ(Download(server_.Url("/missing.bin"), std::nullopt), std::nullopt);
     EXPECT_THAT(log_.Texts(), ElementsAre("Download failed: GET " + server_.Url("/missing.bin") +
                                           " failed: HTTP status 404 Not Found"));
     log_.Clear();
@@ -206,7 +252,6 @@ TEST_F(DownloadTest, HostileNamesAreRefusedAndNothingIsWrittenOutside) {
         server_.Url("/get?filename=linked"),      // a link to a folder outside
         server_.Url("/a%5Cb") + "\\..\\..\\x",    // backslashes after the last '/'
         server_.Url("/get?filename=a%00b"),       // a NUL
-        server_.Url("/.."),                       // the parent folder
         server_.Url("/get?filename=%0A"),         // a control character
     };
     for (const auto& url : urls) {
@@ -234,7 +279,17 @@ TEST_F(DownloadTest, DownloadToTexture2DDecodesThePictureOrFails) {
     EXPECT_EQ(picture.Result()->Picture().pixels, picture_.pixels);
     EXPECT_TRUE(log_.Entries().empty());
 
-    for (const std::string path : {"/missing.png", "/not-a-picture.png"}) {
+    struct Failure {
+        std::string path;
+        std::string cause;
+    };
+    const Failure failures[] = {
+        {"/missing.png", "HTTP status 404"},
+        {"/not-a-picture.png", "is not a picture"},
+        {"/picture.gif", "only PNG and JPEG pictures are read"},
+        {"/wide.png", "is too large a picture: 8193 x 1 pixels"},
+    };
+    for (const auto& [path, cause] : failures) {
         SCOPED_TRACE(path);
         log_.Clear();
         auto failed = NetUtil::DownloadToTexture2D(server_.Url(path));
@@ -252,6 +307,7 @@ TEST_F(DownloadTest, DownloadToTexture2DDecodesThePictureOrFails) {
             log_.Entries()[0].text,
             StartsWith(
                 "[Brenn.Brenn.Commons.NetUtil.DownloadToTexture2D] Image download failed: "));
+        EXPECT_THAT(log_.Entries()[0].text, HasSubstr(cause));
     }
 }
 
@@ -273,18 +329,15 @@ public:
 };
 
 TEST_F(DownloadTest, AnOwnerDestroyedMidDownloadTakesItWithItAndWritesNothing) {
-    server_.Routes().Get("/held/report.pdf",
-                         [this](const httplib::Request&, httplib::Response& res) {
-                             server_.HeldBack().Wait();
-                             res.set_content("late", "application/pdf");
-                         });
     Host::SceneHost host(loop_, {COMMONS_TEST_SCENES_DIR});
     host.LoadSceneNow("A");
     auto object = host.CreateObject("Owner");
     auto owner = object->AddComponent<Downloader>();
     owner->Begin(server_.Url("/held/report.pdf"), folder_);
-    loop_.Steps(5, 0.0);
+    // Until the server holds the request: the download is under way, its answer not sent.
+    ASSERT_TRUE(loop_.StepUntil([&] { return server_.HeldBack().Waiting() == 1; }, 2'000'000, 0.0));
     ASSERT_EQ(client_.ActiveCount(), 1u);
+    EXPECT_FALSE(owner->finished);
 
     host.Destroy(object);
     EXPECT_EQ(client_.ActiveCount(), 0u) << "the request went with its owner";

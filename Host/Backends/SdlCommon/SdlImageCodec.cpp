@@ -55,15 +55,17 @@ const SdlImageCodec& SdlImageCodec::Instance() {
     return codec;
 }
 
-Image SdlImageCodec::Decode(std::string_view bytes, const std::string& name) const {
+Image SdlImageCodec::DecodeChecked(std::string_view bytes, const PictureHeader& header,
+                                   const std::string& name) const {
     InitOnce();
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        throw InvalidDataError("'" + name + "' is not a picture (" +
-                               (bytes.empty() ? "empty" : "too large") + ")");
-    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        throw InvalidDataError("'" + name + "' is not a picture (too large a file)");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw InvalidOperationError(std::string("No stream for a picture: ") + SDL_GetError());
-    SDL_Surface* surface = IMG_Load_RW(rw, 1);
+    // The format's own reader only: IMG_Load_RW would take any format it knows by its content.
+    SDL_Surface* surface =
+        header.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!surface) {
         throw InvalidDataError("'" + name + "' is not a picture: " + IMG_GetError());
     }

@@ -1,7 +1,7 @@
 #pragma once
-// Host::ImageCodec over SDL2_image: decodes every format SDL2_image reads (PNG and JPEG among
-// them) and writes PNG. Private to the backends, each of which installs it while it lives
-// (ImageCodecInstallation below).
+// Host::ImageCodec over SDL2_image: decodes PNG and JPEG through each format's own reader (never
+// SDL2_image's guess from the content) and writes PNG. Private to the backends, each of which
+// installs it while it lives (ImageCodecInstallation below).
 
 #include "Host/Graphics/ImageCodec.h"
 
@@ -12,8 +12,11 @@ public:
     // The process's codec (SDL2_image needs no per-user state).
     static const SdlImageCodec& Instance();
 
-    Image Decode(std::string_view bytes, const std::string& name) const override;
     std::string EncodePng(const Image& image) const override;
+
+protected:
+    Image DecodeChecked(std::string_view bytes, const PictureHeader& header,
+                        const std::string& name) const override;
 };
 
 // Installs the SDL codec for its lifetime and puts the one it replaced back after.

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "Host/Backends/Sdl/SdlBackend.h"
 #include "Host/Backends/Sdl/SdlFileSystem.h"
 #include "Host/Core/Errors.h"
+#include "Host/Files/FileSystem.h"
 #include "Host/Testing/TempFolder.h"
 
 namespace {
@@ -43,16 +45,45 @@ TEST(SdlFileSystemTest, TryReadTellsAMissingAssetFromOneThatCannotBeRead) {
     EXPECT_EQ(files.TryReadAsset(folder / "there.txt"), "text");
     EXPECT_EQ(files.TryReadAsset(folder / "missing.txt"), std::nullopt);
     EXPECT_EQ(files.TryReadAsset(folder / "plain/inside.txt"), std::nullopt);
-    const std::function<void()> reads[] = {
-        [&] { (void)files.ReadAsset(folder / "folder.png"); },
-        [&] { (void)files.TryReadAsset(folder / "folder.png"); },
+    EXPECT_EQ(files.TryReadAsset(folder / "folder.png"), std::nullopt)
+        << "no file is there: a folder is not an asset";
+    try {
+        (void)files.ReadAsset(folder / "folder.png");
+        ADD_FAILURE() << "a folder is not an empty asset";
+    } catch (const Host::IOError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  folder / "folder.png" + ": cannot be read (it is a folder)");
+    }
+}
+
+TEST(SdlFileSystemTest, OnlyRegularFilesWithinTheLimitAreReadAndNothingBlocks) {
+    Host::Testing::TempFolder folder;
+    const std::string fifo = folder / "pipe.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder / "large.bin";
+    std::ofstream(large, std::ios::binary).close();
+    fs::resize_file(large, Host::kMaxFileBytes + 1);  // sparse: no disk used
+    const struct {
+        std::string path, why;
+    } cases[] = {
+        {fifo, "it is a named pipe, not a regular file"},
+        {"/dev/zero", "it is a character device, not a regular file"},
+        {large, "it is larger than the limit of 67108864 bytes"},
     };
-    for (const auto& read : reads) {
-        try {
-            read();
-            ADD_FAILURE() << "a folder is not an empty asset";
-        } catch (const Host::IOError& e) {
-            EXPECT_THAT(e.what(), ::testing::HasSubstr(folder / "folder.png"));
+    const SdlFileSystem files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::function<void()> reads[] = {
+            [&] { (void)files.ReadAsset(c.path); },
+            [&] { (void)files.TryReadAsset(c.path); },
+        };
+        for (const auto& read : reads) {
+            try {
+                read();
+                ADD_FAILURE() << "read";
+            } catch (const Host::IOError& e) {
+                EXPECT_EQ(std::string(e.what()), c.path + ": cannot be read (" + c.why + ")");
+            }
         }
     }
 }

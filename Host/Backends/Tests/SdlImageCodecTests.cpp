@@ -1,4 +1,5 @@
-// The SDL2_image codec: PNG bytes out and back, and bytes that are no picture.
+// The SDL2_image codec: PNG bytes out and back, JPEG in, and bytes that are no picture or a
+// picture beyond the limits.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,13 +45,72 @@ TEST(SdlImageCodecTest, BytesThatAreNoPictureFailNamingTheirSource) {
     EXPECT_THROW(codec.EncodePng(Host::Image()), Host::ArgumentOutOfRangeError);
 }
 
+// An 8 x 8 grey JPEG: one block whose coefficients are all 0, each Huffman table a single
+// one-bit code.
+std::string GreyJpeg() {
+    using namespace std::string_literals;
+    return "\xFF\xD8"s                                                      // SOI
+           + "\xFF\xDB\x00\x43\x00"s + std::string(64, '\x01')              // DQT
+           + "\xFF\xC0\x00\x0B\x08\x00\x08\x00\x08\x01\x01\x11\x00"s        // SOF0 8x8
+           + "\xFF\xC4\x00\x14\x00\x01"s + std::string(15, '\0') + "\x00"s  // DC: category 0
+           + "\xFF\xC4\x00\x14\x10\x01"s + std::string(15, '\0') + "\x00"s  // AC: end of block
+           + "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00"s                    // SOS
+           + "\x3F"s                                                        // the two codes
+           + "\xFF\xD9"s;                                                   // EOI
+}
+
+TEST(SdlImageCodecTest, OnlyPngAndJpegAreDecoded) {
+    Host::Backends::HeadlessBackend backend({4, 4});
+    const Host::ImageCodec& codec = Host::CurrentImageCodec();
+    const Host::Image fromJpeg = codec.Decode(GreyJpeg(), "grey.jpg");
+    ASSERT_EQ(fromJpeg.size, (Host::Vector2Int{8, 8}));
+    EXPECT_EQ(fromJpeg.At(5, 3), (Pixel{128, 128, 128, 255}));
+
+    // Formats SDL2_image reads too, none of which a picture of this game comes in.
+    const std::string gif(
+        "GIF89a\x01\0\x01\0\x80\0\0\xff\xff\xff\0\0\0!\xf9\x04\x01\0\0\0\0,"
+        "\0\0\0\0\x01\0\x01\0\0\x02\x02D\x01\0;",
+        43);
+    std::string bmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 30);
+    bmp += std::string(24, '\0') + "\x10\x20\x30" + std::string(1, '\0');
+    for (const auto& [what, bytes] : {std::pair{"GIF", gif}, std::pair{"BMP", bmp}}) {
+        SCOPED_TRACE(what);
+        try {
+            codec.Decode(bytes, "https://example.com/p");
+            ADD_FAILURE() << "decoded";
+        } catch (const Host::InvalidDataError& e) {
+            EXPECT_STREQ(e.what(),
+                         "'https://example.com/p' is not a picture: only PNG and JPEG pictures "
+                         "are read");
+        }
+    }
+}
+
+TEST(SdlImageCodecTest, APictureWiderThanTheLimitIsRefusedBeforeItIsDecoded) {
+    Host::Backends::HeadlessBackend backend({4, 4});
+    const Host::ImageCodec& codec = Host::CurrentImageCodec();
+    const std::string widest = codec.EncodePng(Host::Image({8192, 1}));
+    EXPECT_EQ(codec.Decode(widest, "widest.png").size, (Host::Vector2Int{8192, 1}));
+    const std::string wider = codec.EncodePng(Host::Image({8193, 1}));
+    try {
+        codec.Decode(wider, "Tiles/wide.png");
+        ADD_FAILURE() << "decoded";
+    } catch (const Host::InvalidDataError& e) {
+        EXPECT_THAT(e.what(),
+                    ::testing::StartsWith("'Tiles/wide.png' is too large a picture: 8193 x 1"));
+    }
+}
+
 // A codec that knows no picture, to see which one is installed.
 class NoCodec final : public Host::ImageCodec {
 public:
-    Host::Image Decode(std::string_view, const std::string& name) const override {
+    std::string EncodePng(const Host::Image&) const override { return {}; }
+
+protected:
+    Host::Image DecodeChecked(std::string_view, const Host::PictureHeader&,
+                              const std::string& name) const override {
         throw Host::InvalidDataError(name);
     }
-    std::string EncodePng(const Host::Image&) const override { return {}; }
 };
 
 TEST(SdlImageCodecTest, EachBackendInstallsItsCodecAndPutsThePreviousOneBack) {

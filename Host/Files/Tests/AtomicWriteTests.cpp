@@ -146,6 +146,38 @@ TEST(AtomicWriteTest, RacingSavesNeverTearTheFileAndNeverFail) {
     EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"shared.json"}));
 }
 
+TEST(AtomicWriteTest, AnyFileNameUpTo255BytesIsWrittenAndItsTemporariesKnown) {
+    Host::Testing::TempFolder folder;
+    std::string wide;
+    while (wide.size() + 3 <= 255) wide += "\xE6\x96\x87";  // 85 three-byte characters
+    const std::string names[] = {std::string(230, 'a'), std::string(236, 'b'),
+                                 std::string(245, 'c'), std::string(255, 'd'), wide};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.size());
+        std::string temporary;
+        Host::WriteFileAtomically(folder / name, "bytes", [&](Host::AtomicWriteStep step) {
+            if (step != Host::AtomicWriteStep::Rename) return;
+            for (const auto& entry : Names(folder.Path()))
+                if (entry != name && fs::exists(folder / entry) &&
+                    entry.find(".tmp-") != std::string::npos)
+                    temporary = entry;
+        });
+        EXPECT_EQ(ReadFile(folder / name), "bytes");
+        ASSERT_FALSE(temporary.empty());
+        EXPECT_LE(temporary.size(), 255u);
+        EXPECT_TRUE(Host::IsTemporaryOf(temporary, name)) << temporary;
+        // A leftover of it goes with the file's next start, and other files' stay.
+        std::ofstream(folder / temporary) << "left over";
+        fs::last_write_time(folder / temporary,
+                            fs::file_time_type::clock::now() - std::chrono::hours(1));
+        Host::RemoveLeftoverTemporaries(folder / name, std::chrono::minutes(10));
+        EXPECT_FALSE(fs::exists(folder / temporary));
+    }
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(folder.Path()), expected) << "no temporary left";
+}
+
 TEST(AtomicWriteTest, OnlyOldTemporariesOfTheFileCountAsLeftovers) {
     Host::Testing::TempFolder folder;
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);

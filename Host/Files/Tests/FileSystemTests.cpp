@@ -3,10 +3,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -66,6 +68,47 @@ TEST(FileSystemTest, ReadsTellAMissingFileFromOneThatCannotBeRead) {
             EXPECT_THAT(e.what(), HasSubstr(path));
         }
     }
+    EXPECT_EQ(files.TryReadAsset(folder / "folder.json"), std::nullopt)
+        << "no file is there: a folder is not an asset";
+    EXPECT_EQ(files.TryReadAsset(folder / "missing.json"), std::nullopt);
+}
+
+// Every read of the file system at a path that is not a regular file, or is one over the limit:
+// an IOError naming the path and why, at once.
+void ExpectEveryReadRefuses(const Host::FileSystem& files, const std::string& path,
+                            const std::string& why) {
+    SCOPED_TRACE(path);
+    const std::function<void()> reads[] = {
+        [&] { (void)files.ReadAsset(path); },
+        [&] { (void)files.TryReadAsset(path); },
+        [&] { (void)files.ReadFile(path); },
+    };
+    for (const auto& read : reads) {
+        try {
+            read();
+            ADD_FAILURE() << "read";
+        } catch (const Host::IOError& e) {
+            EXPECT_EQ(std::string(e.what()), path + ": cannot be read (" + why + ")");
+        }
+    }
+}
+
+TEST(FileSystemTest, OnlyRegularFilesWithinTheLimitAreReadAndNothingBlocks) {
+    Host::Testing::TempFolder folder;
+    const std::string fifo = folder / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder / "large.bin";
+    std::ofstream(large, std::ios::binary).close();
+    fs::resize_file(large, Host::kMaxFileBytes + 1);  // sparse: no disk used
+    const std::string largest = folder / "largest.bin";
+    std::ofstream(largest, std::ios::binary).close();
+    fs::resize_file(largest, Host::kMaxFileBytes);
+
+    const Host::FileSystem& files = Host::CurrentFileSystem();
+    ExpectEveryReadRefuses(files, fifo, "it is a named pipe, not a regular file");
+    ExpectEveryReadRefuses(files, "/dev/zero", "it is a character device, not a regular file");
+    ExpectEveryReadRefuses(files, large, "it is larger than the limit of 67108864 bytes");
+    EXPECT_EQ(files.ReadAsset(largest).size(), Host::kMaxFileBytes);
 }
 
 TEST(FileSystemTest, TheWritableFolderFollowsXdgThenHome) {

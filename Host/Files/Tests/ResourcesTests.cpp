@@ -89,6 +89,7 @@ TEST_F(ResourcesTest, NothingUsableAtThePathIsNull) {
     const std::string outsideName = fs::path(outside.Path()).filename().string();
     const std::string paths[] = {"missing.txt",
                                  "Texts/",
+                                 "Texts",
                                  "../" + outsideName + "/secret.txt",
                                  outside / "secret.txt",
                                  "Texts/../Texts/hello.txt",
@@ -100,8 +101,9 @@ TEST_F(ResourcesTest, NothingUsableAtThePathIsNull) {
 }
 
 TEST_F(ResourcesTest, AFileThatCannotBeReadFailsTheLoad) {
-    // A folder stands at the path: something is there, and reading it fails.
-    auto task = Host::Resources::LoadAsync<Host::TextResource>("Texts");
+    // A named pipe stands at the path: something is there, and it is not read (nor waited on).
+    ASSERT_EQ(::mkfifo((assets_ / "Texts/pipe.txt").c_str(), 0600), 0);
+    auto task = Host::Resources::LoadAsync<Host::TextResource>("Texts/pipe.txt");
     ASSERT_TRUE(loop_.StepUntil([&] { return task.IsCompleted(); }, 3));
     EXPECT_TRUE(task.IsFaulted());
     EXPECT_THROW((void)task.Result(), Host::IOError);

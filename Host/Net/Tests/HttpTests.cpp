@@ -13,6 +13,7 @@
 #include "Host/Frame/Task.h"
 #include "Host/Frame/TaskScope.h"
 #include "Host/Net/Http.h"
+#include "Host/Net/Tests/FailingAllocations.h"
 #include "Host/Net/Tests/LoopbackServer.h"
 #include "Host/Testing/VirtualLoop.h"
 
@@ -47,6 +48,17 @@ protected:
                                                  }
                                                  return true;
                                              });
+        });
+        routes.Get("/four-mib", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4u << 20, 'f'), "application/octet-stream");
+        });
+        // Announces 16 MB, sends five bytes and hangs up.
+        routes.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(16'000'000, "application/octet-stream",
+                                     [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write("short", 5);
+                                         return false;
+                                     });
         });
         routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             server_.HeldBack().Wait();
@@ -98,6 +110,7 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
     };
     Host::HttpOptions small;
     small.maxBodyBytes = 10 * 1024;
+    const Host::Testing::RefusingPort refusing;
     const Case cases[] = {
         {"a 404", server_.Url("/missing"), {}, HttpErrorKind::Status, "HTTP status 404 Not Found"},
         {"a body over the limit", server_.Url("/big"), small, HttpErrorKind::SizeLimit,
@@ -105,7 +118,7 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
         {"a chunked body over the limit", server_.Url("/big-chunked"), small,
          HttpErrorKind::SizeLimit, "larger than the limit of 10240 bytes"},
         {"a refused connection",
-         "http://127.0.0.1:" + std::to_string(Host::Testing::RefusingPort()) + "/",
+         "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/",
          {},
          HttpErrorKind::ConnectionRefused,
          "127.0.0.1"},
@@ -116,9 +129,11 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // One after the other: the server library's chunked writer races with itself when two
+        // chunked answers go out at once (ThreadSanitizer reports it).
         auto sent = client_.Send(c.url, c.options);
-        auto got = client_.Get(c.url, c.options);
         ASSERT_TRUE(Finish(sent));
+        auto got = client_.Get(c.url, c.options);
         ASSERT_TRUE(Finish(got));
         const Host::HttpResult& result = sent.Result();
         EXPECT_EQ(result.error, c.kind);
@@ -129,9 +144,43 @@ TEST_F(HttpTest, FailuresSayWhatWentWrong) {
             ADD_FAILURE() << "expected HttpError";
         } catch (const Host::HttpError& e) {
             EXPECT_EQ(e.Kind(), c.kind);
-            EXPECT_EQ(std::string(e.what()), result.errorText);
+            // A request of its own: curl's texts may differ in their timings ("after 0 ms").
+            EXPECT_EQ(std::string(e.what()), e.Result().errorText);
+            EXPECT_THAT(e.what(), HasSubstr("GET " + c.url + " failed: "));
+            EXPECT_THAT(e.what(), HasSubstr(c.text));
         }
     }
+}
+
+TEST_F(HttpTest, AnAnnouncedLengthSetsNoMemoryAside) {
+    // Memory for 16 MB is not there: only what comes in may be asked for.
+    Host::Testing::FailLargeAllocations noLargeBlocks(1u << 20);
+    auto task = client_.Send(server_.Url("/announced"));
+    ASSERT_TRUE(Finish(task));
+    EXPECT_EQ(task.Result().error, HttpErrorKind::Other) << task.Result().errorText;
+    EXPECT_EQ(task.Result().response.body, "short");
+    EXPECT_EQ(noLargeBlocks.Refused(), 0u);
+}
+
+TEST_F(HttpTest, AFailureInsideCurlFailsThatRequestAndNoOther) {
+    {
+        Host::Testing::FailLargeAllocations noLargeBlocks(1u << 20);
+        auto large = client_.Send(server_.Url("/four-mib"));
+        auto small = client_.Send(server_.Url("/hello"));
+        ASSERT_TRUE(Finish(large));
+        ASSERT_TRUE(Finish(small));
+        EXPECT_GT(noLargeBlocks.Refused(), 0u);
+        EXPECT_EQ(large.Result().error, HttpErrorKind::Other);
+        EXPECT_EQ(large.Result().errorText,
+                  "GET " + server_.Url("/four-mib") +
+                      " failed: the body could not be stored (std::bad_alloc)");
+        EXPECT_TRUE(small.Result().Succeeded()) << small.Result().errorText;
+        EXPECT_EQ(small.Result().response.body, "hello, world");
+    }
+    EXPECT_EQ(client_.ActiveCount(), 0u);
+    auto again = client_.Get(server_.Url("/four-mib"));
+    ASSERT_TRUE(Finish(again));
+    EXPECT_EQ(again.Result().body.size(), 4u << 20) << "the client goes on";
 }
 
 TEST_F(HttpTest, AnErrorStatusKeepsTheResponse) {
@@ -183,7 +232,8 @@ TEST_F(HttpTest, AnOwnerThatGoesTakesItsRequestWithIt) {
             }
         });
     }
-    loop_.Steps(3, 0.0);
+    // Until the server holds the request: it is under way, its answer not sent.
+    ASSERT_TRUE(loop_.StepUntil([&] { return server_.HeldBack().Waiting() == 1; }, 2'000'000, 0.0));
     EXPECT_EQ(client_.ActiveCount(), 1u);
 
     scope->End();  // what destroying the owning component does
@@ -225,6 +275,23 @@ TEST(HttpClientTest, ClosingTheClientEndsItsRequestsWithAnError) {
     ASSERT_TRUE(task.IsCompleted());
     EXPECT_EQ(task.Result().error, HttpErrorKind::Other);
     EXPECT_THAT(task.Result().errorText, HasSubstr("the HTTP client was closed"));
+}
+
+TEST(HttpClientTest, TheHttpStackComesUpWithTheFirstRequest) {
+    Host::Testing::LoopbackServer server;
+    server.Routes().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello", "text/plain");
+    });
+    server.Start();
+    Host::Testing::VirtualLoop loop;
+    Host::HttpClient client(loop);
+    loop.Steps(3, 0.0);
+    EXPECT_FALSE(client.Started()) << "no request, no HTTP stack";
+    auto task = client.Get(server.Url("/hello"));
+    EXPECT_TRUE(client.Started());
+    EXPECT_FALSE(task.IsCompleted()) << "the request goes out in a frame, as any other";
+    ASSERT_TRUE(loop.StepUntil([&] { return task.IsCompleted(); }, 2'000'000, 0.0));
+    EXPECT_EQ(task.Result().body, "hello");
 }
 
 TEST(HttpClientTest, OneClientAtATime) {

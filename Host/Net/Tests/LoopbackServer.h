@@ -20,7 +20,8 @@ namespace Host::Testing {
 
 class LoopbackServer {
 public:
-    // A latch that handlers wait on until the test opens it.
+    // A latch that handlers wait on until the test opens it. A test that needs a request to be
+    // held at the server steps its frames until Waiting() says so, never for a time.
     class Gate {
     public:
         void Open() {
@@ -32,13 +33,21 @@ public:
         }
         void Wait() {
             std::unique_lock lock(mutex_);
+            ++waiting_;
             opened_.wait(lock, [this] { return open_; });
+            --waiting_;
+        }
+        // Handlers waiting now.
+        int Waiting() const {
+            std::lock_guard lock(mutex_);
+            return waiting_;
         }
 
     private:
-        std::mutex mutex_;
+        mutable std::mutex mutex_;
         std::condition_variable opened_;
         bool open_ = false;
+        int waiting_ = 0;
     };
 
     LoopbackServer() {
@@ -85,19 +94,32 @@ private:
     int listening_ = -1;
 };
 
-// A loopback port on which nothing listens: bound, then closed.
-inline int RefusingPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("no loopback port to refuse on");
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A loopback port on which nothing listens, while this lives: its socket is bound and never
+// listens, so a connection to it is refused, and no other socket can take the port meanwhile.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t size = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            if (fd_ >= 0) ::close(fd_);
+            throw std::runtime_error("no loopback port to refuse on");
+        }
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int Port() const { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
 
 }  // namespace Host::Testing

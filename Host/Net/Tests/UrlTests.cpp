@@ -65,7 +65,11 @@ TEST(UrlTest, DownloadFileNames) {
         {"http://h/x.bin?filename=", "x.bin?filename="},
         {"http://h/x.bin?myfilename=y", "x.bin?myfilename=y"},
         {"http://h/get?FileName=y", "get?FileName=y"},
-        {"http://h/..", ".."},
+        {"http://h/..", ""},
+        {"http://h/a/.", ""},
+        {"..", ""},
+        {"http://h/...", "..."},
+        {"http://h/..?v=1", "..?v=1"},
         {"plain", "plain"},
         {"", ""},
     };
