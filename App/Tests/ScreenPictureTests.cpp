@@ -68,7 +68,9 @@ Difference Compare(const Host::Image& shot, const Host::Image& reference, Host::
                    Host::Image& mismatch) {
     Difference d;
     mismatch = shot;
-    for (auto& p : mismatch.pixels) p = {static_cast<std::uint8_t>(p.r / 3), static_cast<std::uint8_t>(p.g / 3), static_cast<std::uint8_t>(p.b / 3), 255};
+    for (auto& p : mismatch.pixels)
+        p = {static_cast<std::uint8_t>(p.r / 3), static_cast<std::uint8_t>(p.g / 3),
+             static_cast<std::uint8_t>(p.b / 3), 255};
     double total = 0;
     long counted = 0;
     for (int by = area.y; by < area.y + area.height; by += kBlock) {
@@ -125,11 +127,10 @@ void ExpectLikeReference(const Host::Image& shot, const std::string& name,
     const Difference d = Compare(shot, reference, compared, mismatch);
     if (d.mean <= kMeanTolerance && d.worstBlock <= kBlockTolerance) return;
     const Host::Testing::ScreenshotCheck marks(mismatch, name + "-difference");
-    ADD_FAILURE() << check.Failure("unlike " + ReferencePath(name)).message() << "\nmean "
-                  << d.mean << " (at most " << kMeanTolerance << "), worst block " << d.worstBlock
-                  << " at (" << d.worstAt.x << ", " << d.worstAt.y << ") (at most "
-                  << kBlockTolerance << "), " << d.blocksOver << " blocks over; the blocks in "
-                  << marks.Save();
+    ADD_FAILURE() << check.Failure("unlike " + ReferencePath(name)).message() << "\nmean " << d.mean
+                  << " (at most " << kMeanTolerance << "), worst block " << d.worstBlock << " at ("
+                  << d.worstAt.x << ", " << d.worstAt.y << ") (at most " << kBlockTolerance << "), "
+                  << d.blocksOver << " blocks over; the blocks in " << marks.Save();
 }
 
 class GateScreenPictureTest : public GateTesting::GateFixture {
@@ -196,7 +197,8 @@ TEST(GameScreenPictureTest, AKnownBoardLooksAsBefore) {
     const int left = static_cast<int>(std::floor(kScreen.x / 2.0f - 5 * cell)) - margin;
     const int top = static_cast<int>(std::floor(centreY - 10 * cell)) - margin;
     const int right = static_cast<int>(std::ceil(kScreen.x / 2.0f + 5 * cell)) + margin;
-    const int bottom = std::min(kScreen.y, static_cast<int>(std::ceil(centreY + 10 * cell)) + margin);
+    const int bottom =
+        std::min(kScreen.y, static_cast<int>(std::ceil(centreY + 10 * cell)) + margin);
     ExpectLikeReference(game.headless.Screenshot(), "game-board",
                         Host::RectInt{left, top, right - left, bottom - top});
 }
