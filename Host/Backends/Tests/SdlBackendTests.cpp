@@ -48,3 +48,35 @@ TEST(SdlBackendDrawTest, DrawsATileLayerFromASceneFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the software renderer (SDL's choice on the offscreen and dummy drivers) the window keeps
+// its pixels: a frame like the last is presented again without drawing it.
+TEST(SdlBackendDrawTest, AnUnchangedFrameIsPresentedAgainAndAChangeDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Host::RegisterCameraType();
+    Host::RegisterTileAndSpriteTypes();
+    Host::Backends::SdlBackend backend({270, 480});
+    Host::Testing::SceneFixture fixture(GRAPHICS_TEST_SCENES_DIR, backend.Size());
+    Host::DrawSystem draw(fixture.loop, fixture.host, [&] { return &backend.Renderer(); });
+    fixture.loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] { backend.Present(); });
+    fixture.host.LoadSceneNow("Tiles");
+    fixture.loop.Step();
+    EXPECT_TRUE(draw.LastFrameDrawn());
+    const Host::Image first = backend.Screenshot();
+    EXPECT_EQ(first.At(135, 239), (Pixel{255, 0, 0, 255})) << "cell (0, 0)";
+
+    fixture.loop.Step();
+    EXPECT_FALSE(draw.LastFrameDrawn());
+    EXPECT_TRUE(backend.Screenshot().pixels == first.pixels) << "the window still shows it";
+
+    auto camera = Host::Camera::Main();
+    ASSERT_TRUE(camera);
+    camera->GameObject()->SetLocalPosition({1, 0, -10});
+    fixture.loop.Step();
+    EXPECT_TRUE(draw.LastFrameDrawn());
+    EXPECT_NE(backend.Screenshot().At(135, 239), (Pixel{255, 0, 0, 255})) << "the view moved";
+}
+
+}  // namespace
