@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "Host/Backends/Sdl/SdlBackend.h"
 #include "Host/Graphics/Camera.h"
@@ -51,13 +52,21 @@ TEST(SdlBackendDrawTest, DrawsATileLayerFromASceneFile) {
 
 namespace {
 
-// On the software renderer (SDL's choice on the offscreen and dummy drivers) the window keeps
-// its pixels: a frame like the last is presented again without drawing it.
+// On SDL's software renderer the window keeps its pixels: a frame like the last is presented
+// again without drawing it.
 TEST(SdlBackendDrawTest, AnUnchangedFrameIsPresentedAgainAndAChangeDrawn) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Host::RegisterCameraType();
     Host::RegisterTileAndSpriteTypes();
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    const std::string previous = asked ? asked : "";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     Host::Backends::SdlBackend backend({270, 480});
+    if (asked) {
+        setenv("SDL_RENDER_DRIVER", previous.c_str(), 1);
+    } else {
+        unsetenv("SDL_RENDER_DRIVER");
+    }
     Host::Testing::SceneFixture fixture(GRAPHICS_TEST_SCENES_DIR, backend.Size());
     Host::DrawSystem draw(fixture.loop, fixture.host, [&] { return &backend.Renderer(); });
     fixture.loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] { backend.Present(); });
