@@ -6,8 +6,8 @@
 // drawing, present) timed on the wall clock. Headless: the headless backend. Window: the window
 // backend on SDL's software renderer, in an X11 window (Xvfb's, under bench/drawing).
 // Reference*: bench/ReferenceGame (the game's pictures drawn the way the game drew them before:
-// 64-pixel blocks stretched and blended, RGBA32) for as many frames, on an RGBA32 software
-// surface (Headless) or in a window on the software renderer (Window).
+// 64-pixel blocks stretched and blended, RGBA32) for ten seconds of frames, on an RGBA32
+// software surface (Headless) or in a window on the software renderer (Window).
 // PrivacyStill*: the privacy screen standing still (after its first frames), per frame; peer:
 // BareClearPresent*, a clear and a present of the same surface (the headless backend's pixel
 // format) or window.
@@ -90,37 +90,63 @@ std::optional<double> Median(const std::string& figure) {
     return Percentile(it->second, 0.5);
 }
 
+// The script's events of its first minute.
 const Host::Testing::ScriptedPlay& Script() {
-    static const auto script = Host::Testing::ScriptedPlay::Load(BLOCKFALL_BENCH_DIR
-                                                                 "/game-script.txt");
+    static const auto script = [] {
+        auto events =
+            Host::Testing::ScriptedPlay::Load(BLOCKFALL_BENCH_DIR "/game-script.txt").Events();
+        std::erase_if(events, [](const auto& e) { return e.time > kPlaySeconds; });
+        return Host::Testing::ScriptedPlay(std::move(events));
+    }();
     return script;
 }
 
 void Dispatch(const Host::Ref<Scenes::Games::GameView>& view,
               const Host::Testing::ScriptEvent& event) {
     const int value = event.values.empty() ? 1 : static_cast<int>(event.values[0]);
-    if (event.control == "move") view->OnTransform({value, 0});
-    else if (event.control == "rotate") view->OnTransform({0, value});
-    else if (event.control == "drop") view->OnDrop(value);
-    else if (event.control == "hardDrop") view->OnHardDrop();
-    else if (event.control == "shift") view->OnShift(value);
+    if (event.control == "move")
+        view->OnTransform({value, 0});
+    else if (event.control == "rotate")
+        view->OnTransform({0, value});
+    else if (event.control == "drop")
+        view->OnDrop(value);
+    else if (event.control == "hardDrop")
+        view->OnHardDrop();
+    else if (event.control == "shift")
+        view->OnShift(value);
 }
 
+// The frame times of a play: every frame's, and those of the frames that were drawn (the rest
+// were like the frame before and kept).
+struct PlayTimes {
+    std::vector<double> all;
+    std::vector<double> drawn;
+};
+
 // Plays the first minute of the script on `loop`, timing every frame.
-std::vector<double> PlayFirstMinute(Host::Testing::VirtualLoop& loop,
-                                    const std::function<Host::Ref<Scenes::Games::GameView>()>& view) {
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(kPlaySeconds / kFrameSeconds) + 2);
+PlayTimes PlayFirstMinute(Host::Testing::VirtualLoop& loop, const Host::DrawSystem& draw,
+                          const std::function<Host::Ref<Scenes::Games::GameView>()>& view) {
+    PlayTimes times;
+    times.all.reserve(static_cast<std::size_t>(kPlaySeconds / kFrameSeconds) + 2);
+    times.drawn.reserve(times.all.capacity());
     auto last = Clock::now();
     Script().Play(
         loop, kPlaySeconds, kFrameSeconds,
         [&](const Host::Testing::ScriptEvent& e) { Dispatch(view(), e); },
         [&] {
             const auto now = Clock::now();
-            ms.push_back(Millis(now - last));
+            times.all.push_back(Millis(now - last));
+            if (draw.LastFrameDrawn()) times.drawn.push_back(times.all.back());
             last = Clock::now();
         });
-    return ms;
+    return times;
+}
+
+void Report(benchmark::State& state, const std::string& name, const PlayTimes& times) {
+    Report(state, name, times.all);
+    Figures()[name + "Drawn.p50"].push_back(Percentile(times.drawn, 0.5));
+    Figures()[name + "Drawn.p99"].push_back(Percentile(times.drawn, 0.99));
+    state.counters["drawn"] = static_cast<double>(times.drawn.size());
 }
 
 // The game's program in a window: the window backend and the frame loop as the game wires them.
@@ -131,7 +157,8 @@ struct WindowProgram {
         input = std::make_unique<Host::Input::InputSystem>(loop);
         events = std::make_unique<Host::Ui::EventSystem>(loop, host);
         gestures = std::make_unique<Host::Input::TouchGestureSystem>(loop);
-        draw = std::make_unique<Host::DrawSystem>(loop, host, [this] { return &backend.Renderer(); });
+        draw =
+            std::make_unique<Host::DrawSystem>(loop, host, [this] { return &backend.Renderer(); });
         present = loop.AddHandler(Host::LoopPhase::EndOfFrame, [this] { backend.Present(); });
     }
     ~WindowProgram() {
@@ -183,8 +210,9 @@ void GameHeadless(benchmark::State& state) {
     for (auto _ : state) {
         Host::Testing::TempFolder data("blockfall-draw-bench");
         Scenes::Games::Testing::GameScreen game(data.Path(), kScreen, 7);
-        Report(state, "GameHeadless",
-               PlayFirstMinute(game.headless.loop, [&] { return game.View(); }));
+        Report(state, "GameHeadless", PlayFirstMinute(game.headless.loop, game.headless.draw, [&] {
+                   return game.View();
+               }));
         Host::Settings::Open("");
     }
 }
@@ -202,22 +230,24 @@ void GameWindow(benchmark::State& state) {
         WindowProgram program(BLOCKFALL_BENCH_GAME_SCENES_DIR, kScreen);
         program.host.LoadSceneNow("Game");
         program.loop.Step(kFrameSeconds);
-        const auto view = program.Find("GameView")->GetComponent<Scenes::Games::GameView>();
-        Report(state, "GameWindow", PlayFirstMinute(program.loop, [&] { return view; }));
+        // Looked up for every event: a new game loads the scene again.
+        const auto view = [&] {
+            return program.Find("GameView")->GetComponent<Scenes::Games::GameView>();
+        };
+        Report(state, "GameWindow", PlayFirstMinute(program.loop, *program.draw, view));
         Host::Settings::Open("");
     }
 }
 
-int ReferenceFrames() {
-    return static_cast<int>(kPlaySeconds / kFrameSeconds);
-}
+// Every frame of the reference costs the same: ten seconds of them give steady figures.
+constexpr int kReferenceFrames = 600;
 
 void TimeReference(benchmark::State& state, const std::string& name, SDL_Renderer* renderer,
                    Host::Vector2Int size) {
     bench::ReferenceGame reference(renderer, size.x, size.y);
     for (auto _ : state) {
         std::vector<double> ms;
-        for (int f = 0; f < ReferenceFrames(); ++f) {
+        for (int f = 0; f < kReferenceFrames; ++f) {
             const auto start = Clock::now();
             reference.DrawFrame(f);
             ms.push_back(Millis(Clock::now() - start));
@@ -346,7 +376,7 @@ DRAW_BENCH(BareClearPresentWindow);
 void Line(const char* what, std::optional<double> value, double target, const char* unit) {
     std::printf("  %-48s", what);
     if (value) {
-        std::printf(" %9.3f%-3s", *value, unit);
+        std::printf(" %9.4f%-3s", *value, unit);
     } else {
         std::printf(" %9s%-3s", "-", "");
     }
@@ -371,10 +401,18 @@ void PrintSummary() {
     Line("game, headless: frame work p99", Median("GameHeadless.p99"), 8.3, " ms");
     Line("game / reference, headless (p50)", Ratio("GameHeadless.p50", "ReferenceHeadless.p50"),
          0.3, "x");
+    Line("game, headless: drawn frames p50", Median("GameHeadlessDrawn.p50"), 0, " ms");
+    Line("game, headless: drawn frames p99", Median("GameHeadlessDrawn.p99"), 0, " ms");
+    Line("drawn frames / reference, headless (p50)",
+         Ratio("GameHeadlessDrawn.p50", "ReferenceHeadless.p50"), 0, "x");
     Line("game, window: frame work p50", Median("GameWindow.p50"), 0, " ms");
     Line("game, window: frame work p99", Median("GameWindow.p99"), 0, " ms");
     Line("game / reference, window (p50)", Ratio("GameWindow.p50", "ReferenceWindow.p50"), 0.5,
          "x");
+    Line("game, window: drawn frames p50", Median("GameWindowDrawn.p50"), 0, " ms");
+    Line("game, window: drawn frames p99", Median("GameWindowDrawn.p99"), 0, " ms");
+    Line("drawn frames / reference, window (p50)",
+         Ratio("GameWindowDrawn.p50", "ReferenceWindow.p50"), 0, "x");
     Line("privacy still, headless: a frame (p50)", Median("PrivacyStillHeadless.p50"), 1, " ms");
     Line("privacy still / bare clear+present, headless",
          Ratio("PrivacyStillHeadless.p50", "BareClearPresentHeadless.p50"), 4, "x");
@@ -391,6 +429,8 @@ void PrintSummary() {
 
 int main(int argc, char** argv) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The window figures are X11's (the virtual display of bench/drawing).
+    if (SDL_getenv("DISPLAY")) SDL_setenv("SDL_VIDEODRIVER", "x11", 0);
     // The window figures are taken on SDL's software renderer, without waiting for a vsync.
     SDL_setenv("SDL_RENDER_DRIVER", "software", 1);
     SDL_setenv("SDL_RENDER_VSYNC", "0", 1);

@@ -26,8 +26,10 @@ SDL_Texture* Text(SDL_Renderer* renderer, int w, int h) {
     Host::Image picture({w, h});
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if ((x / 6 + y / 9) % 3 == 0) picture.At(x, y) = {255, 255, 255, 255};
-            else if ((x / 6 + y / 9) % 3 == 1) picture.At(x, y) = {255, 255, 255, 90};
+            if ((x / 6 + y / 9) % 3 == 0)
+                picture.At(x, y) = {255, 255, 255, 255};
+            else if ((x / 6 + y / 9) % 3 == 1)
+                picture.At(x, y) = {255, 255, 255, 90};
         }
     }
     return Upload(renderer, picture);
@@ -40,16 +42,16 @@ ReferenceGame::ReferenceGame(SDL_Renderer* renderer, int width, int height)
     well_ = Block(renderer, {0.07f, 0.078f, 0.13f, 1}, Host::TileEdge::Bevel, 1);
     frame_ = Block(renderer, {0.45f, 0.52f, 0.72f, 1}, Host::TileEdge::Flat, 1);
     ghost_ = Block(renderer, {0.85f, 0.9f, 1, 1}, Host::TileEdge::Bevel, 0.26f);
-    const Host::Color colours[] = {{0.2f, 0.8f, 0.9f, 1},  {0.95f, 0.8f, 0.2f, 1},
-                                   {0.7f, 0.4f, 0.95f, 1}, {0.3f, 0.8f, 0.4f, 1},
+    const Host::Color colours[] = {{0.2f, 0.8f, 0.9f, 1},    {0.95f, 0.8f, 0.2f, 1},
+                                   {0.7f, 0.4f, 0.95f, 1},   {0.3f, 0.8f, 0.4f, 1},
                                    {0.94f, 0.31f, 0.34f, 1}, {0.3f, 0.5f, 0.95f, 1},
                                    {0.96f, 0.55f, 0.2f, 1}};
     for (const auto& c : colours) blocks_.push_back(Block(renderer, c, Host::TileEdge::Bevel, 1));
     const int cell = height / 24;
     // The score's label and number, the previews' label, the hint's two lines.
-    for (const auto& size : {SDL_Point{2 * cell, cell / 2}, SDL_Point{cell, cell},
-                             SDL_Point{2 * cell, cell / 2}, SDL_Point{8 * cell, cell / 2},
-                             SDL_Point{8 * cell, cell / 2}}) {
+    for (const auto& size :
+         {SDL_Point{2 * cell, cell / 2}, SDL_Point{cell, cell}, SDL_Point{2 * cell, cell / 2},
+          SDL_Point{8 * cell, cell / 2}, SDL_Point{8 * cell, cell / 2}}) {
         texts_.push_back(Text(renderer, size.x, size.y));
     }
 }
