@@ -98,49 +98,62 @@ TEST_F(UnchangedFrameTest, AFrameLikeTheLastIsNotDrawnAndTheSurfaceKeepsIt) {
 struct Change {
     const char* what;
     std::function<void(UnchangedFrameTest&)> make;
-    bool changesPixels = true;
 };
 
-class EachChangeTest : public UnchangedFrameTest,
-                       public ::testing::WithParamInterface<Change> {};
+class EachChangeTest : public UnchangedFrameTest, public ::testing::WithParamInterface<Change> {};
 
 TEST_P(EachChangeTest, IsDrawnInTheNextFrameAndThenKept) {
     const Host::Image before = program.Screenshot();
     ASSERT_FALSE(StepDrew());
     GetParam().make(*this);
     EXPECT_TRUE(StepDrew()) << GetParam().what;
-    if (GetParam().changesPixels) {
-        EXPECT_FALSE(program.Screenshot().pixels == before.pixels) << GetParam().what;
-    }
+    EXPECT_FALSE(program.Screenshot().pixels == before.pixels) << GetParam().what;
     EXPECT_FALSE(StepDrew()) << "nothing changed after " << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, EachChangeTest,
     ::testing::Values(
-        Change{"a transform", [](auto& t) { t.sprite->SetLocalPosition({-1.5f, 2, 0}); }},
+        Change{"a transform",
+               [](auto& t) {
+                   t.sprite->SetLocalPosition({-1.5f, 2, 0});
+               }},
         Change{"a sprite's colour",
                [](auto& t) {
                    t.sprite->template GetComponent<Host::SpriteRenderer>()->color = {1, 1, 0, 1};
                }},
-        Change{"an interface colour", [](auto& t) { t.panel->color = {0.9f, 0.9f, 0.1f, 1}; }},
+        Change{"an interface colour",
+               [](auto& t) {
+                   t.panel->color = {0.9f, 0.9f, 0.1f, 1};
+               }},
         Change{"an interface alpha", [](auto& t) { t.panel->SetCanvasAlpha(0.5f); }},
         Change{"a text", [](auto& t) { t.text->SetText("Blockfall!"); }},
-        Change{"a tile set", [](auto& t) {
+        Change{"a tile set",
+               [](auto& t) {
                    t.tiles->SetTile({1, 0, 0}, Host::Tile::Block({0.3f, 0.9f, 0.9f, 1}));
                }},
-        Change{"a tile cleared", [](auto& t) { t.tiles->SetTile({0, 0, 0}, nullptr); }},
+        Change{"a tile cleared",
+               [](auto& t) {
+                   t.tiles->SetTile({0, 0, 0}, nullptr);
+               }},
         Change{"a camera's size", [](auto& t) { t.camera->SetOrthographicSize(4); }},
         Change{"a camera's position",
-               [](auto& t) { t.camera->GameObject()->SetLocalPosition({0.5f, 0, 0}); }},
+               [](auto& t) {
+                   t.camera->GameObject()->SetLocalPosition({0.5f, 0, 0});
+               }},
         Change{"a camera's background",
-               [](auto& t) { t.camera->backgroundColor = {0.3f, 0.1f, 0.1f, 1}; }},
+               [](auto& t) {
+                   t.camera->backgroundColor = {0.3f, 0.1f, 0.1f, 1};
+               }},
         Change{"a canvas switched off",
                [](auto& t) { t.canvasComponent->GameObject()->SetActive(false); }},
         Change{"an object switched off", [](auto& t) { t.sprite->SetActive(false); }},
         Change{"a label's words", [](auto& t) { t.label->text = "score 10"; }},
         Change{"the guides shown", [](auto& t) { t.program.draw.SetGuidesVisible(true); }},
-        Change{"a screen size", [](auto& t) { t.program.backend.Resize({320, 240}); }}),
+        Change{"a screen size",
+               [](auto& t) {
+                   t.program.backend.Resize({320, 240});
+               }}),
     [](const auto& info) {
         std::string name;
         for (char c : std::string(info.param.what)) name += std::isalnum(c) ? c : '_';
@@ -186,10 +199,9 @@ TEST(BlendingTest, FollowsEachQuadOfADraw) {
     renderer.Clear({0, 0, 1, 1});
     const Pixel white{255, 255, 255, 255};
     const Host::Vertex v[8] = {
-        {{0, 0}, white, {0, 0}},    {{20, 0}, white, {0.5f, 0}},
-        {{20, 20}, white, {0.5f, 1}}, {{0, 20}, white, {0, 1}},
-        {{20, 0}, white, {0.5f, 0}}, {{40, 0}, white, {1, 0}},
-        {{40, 20}, white, {1, 1}},   {{20, 20}, white, {0.5f, 1}},
+        {{0, 0}, white, {0, 0}},   {{20, 0}, white, {0.5f, 0}},  {{20, 20}, white, {0.5f, 1}},
+        {{0, 20}, white, {0, 1}},  {{20, 0}, white, {0.5f, 0}},  {{40, 0}, white, {1, 0}},
+        {{40, 20}, white, {1, 1}}, {{20, 20}, white, {0.5f, 1}},
     };
     const int indices[12] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     renderer.DrawGeometry(texture.get(), v, indices);
