@@ -39,7 +39,7 @@ protected:
     }
 
     Host::Testing::TempFolder data{"blockfall-narrow"};
-    Host::Testing::InputScene program{BLOCKFALL_GAME_SCENES_DIR, GetParam()};
+    Host::Testing::InputScene program{BLOCKFALL_ASSET_SCENES_DIR, GetParam()};
 };
 
 TEST_P(NarrowScreenTest, TheScoreAndLabelsKeepTheirSizeJustAboveTheBoardFromTheFirstFrame) {

@@ -24,16 +24,19 @@ public:
     // Hands the window events that arrived since the last call to `host`: quit requests,
     // size changes (SetScreenSize) and focus changes (SetFocus).
     virtual void PumpEvents(SceneHost& host) = 0;
-    // Clears the frame to black; called first in the draw phase.
+    // Starts the renderer's frame (Renderer::BeginFrame) and clears it to black; called first
+    // in the draw phase.
     virtual void BeginFrame() = 0;
-    // Shows what was drawn this frame.
+    // Ends the renderer's frame if the draw phase did not, and shows it: a frame that was not
+    // drawn again because nothing in it changed is shown as it was.
     virtual void Present() = 0;
 
     // What the draw phase draws with; lives as long as the backend.
     virtual Host::Renderer& Renderer() = 0;
     // Drawable size in pixels.
     virtual Vector2Int Size() const = 0;
-    // What the drawable shows now: call it after the draw phase and before Present.
+    // What the drawable shows now: call it after the draw phase and before Present (what an
+    // open frame recorded is drawn first).
     virtual Image Screenshot() const = 0;
     // The clock the loop should run on.
     virtual ClockKind Clock() const = 0;

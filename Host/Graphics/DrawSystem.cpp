@@ -102,6 +102,17 @@ void DrawSystem::DrawFrame() {
     if (!renderer) return;
     ++frameNumber_;
     frameRenderer_ = renderer;
+    renderer->BeginFrame();
+    // A step that throws still ends the frame, drawing what it recorded.
+    struct FrameEnd {
+        DrawSystem& system;
+        Renderer& renderer;
+        ~FrameEnd() {
+            system.lastFrameDrawn_ = renderer.EndFrame();
+            system.frameRenderer_ = nullptr;
+            system.SetPass(Pass::None);
+        }
+    } end{*this, *renderer};
     SetPass(Pass::World);
     DrawWorld(*renderer);
     SetPass(Pass::Screen);
@@ -123,8 +134,6 @@ void DrawSystem::DrawFrame() {
         }
         Guides::DrawShapeOutlines();
     }
-    frameRenderer_ = nullptr;
-    SetPass(Pass::None);
 }
 
 }  // namespace Host

@@ -14,6 +14,26 @@
 //      in the game.
 // One draw system at a time, on the main thread; it takes
 // the renderer from its source each frame, so a backend may replace its renderer between frames.
+//
+// Frames in which nothing drawn changed are not drawn again. Every frame runs all four steps
+// above, as a frame between the renderer's BeginFrame and EndFrame (Host/Graphics/Renderer.h);
+// the renderer keeps what they ask of it and compares it with the frame its drawable shows.
+// A change is any difference in what is asked of the renderer:
+//   - a call more or less, or in another order (an object, component, canvas, graphic, label or
+//     guide that appears, goes, is enabled, disabled or sorted elsewhere);
+//   - a vertex that moves (a transform, a camera's position or size, a canvas's scale or layout,
+//     a text laid out anew), or takes another colour or texture coordinate (a colour, a tint,
+//     an alpha, a fade's step, an animation's frame, a tile set or cleared);
+//   - another texture, or the same one with other pixels (a text or label with other words, a
+//     tile picture made again, a picture replaced);
+//   - another clear colour (a camera's background), fill, line or clip rectangle;
+//   - another drawable size (a resize), another renderer, or a drawable that lost what it
+//     showed (the backend says so: a window exposed or resized, a device reset).
+// Colours are compared as the 8-bit channels they are drawn with, positions as their exact
+// floats. So a running animation or fade changes the frame while it moves what is drawn, and a
+// frame in which it moves nothing (or nothing moves) is kept: the headless surface keeps its
+// pixels and a window presents them again. Where the renderer cannot tell (a renderer that draws
+// at once, a window whose renderer does not keep its pixels), every frame is drawn.
 
 #include <functional>
 #include <vector>
@@ -62,6 +82,8 @@ public:
     Pass CurrentPass() const noexcept { return pass_; }
     // Counts the frames drawn, from 1 for the first.
     std::uint64_t FrameNumber() const noexcept { return frameNumber_; }
+    // Whether the last frame was drawn (false: it was the same as the one shown, which stays).
+    bool LastFrameDrawn() const noexcept { return lastFrameDrawn_; }
 
 private:
     struct ScreenPass {
@@ -83,6 +105,7 @@ private:
     Renderer* frameRenderer_ = nullptr;
     Pass pass_ = Pass::None;
     std::uint64_t frameNumber_ = 0;
+    bool lastFrameDrawn_ = false;
     std::vector<Drawable*> scratch_;
     std::vector<Camera*> cameras_;
     DrawSystem* previous_;

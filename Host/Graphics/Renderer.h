@@ -3,8 +3,17 @@
 //
 // A backend owns the one renderer of its window or surface and hands it out for the draw phase
 // (Host/Backends/Backend.h). Coordinates are pixels of the drawable, origin at the top left, y
-// down. Colours are Host::Color with components in 0..1 (clamped), drawn with alpha blending.
-// Main thread only, like the rest of the frame.
+// down. Colours are Host::Color with components in 0..1 (clamped). What is opaque is copied and
+// what is translucent is blended, decided for each draw: a colour with alpha 1 (and a texture's
+// part whose pixels all have alpha 1, drawn with such a colour) replaces what lies below it; a
+// lower alpha blends with it. Main thread only, like the rest of the frame.
+//
+// Frames: between BeginFrame and EndFrame a renderer may keep the drawing calls and carry them
+// out at EndFrame, and skip them when they are the same as those of the frame its drawable
+// shows: the same calls in the same order with equal arguments (colours as 8-bit channels,
+// vertices, indices, points, clips), the same textures with the same pixels (UpdateTexture
+// makes them other pixels), on a drawable of the same size that still shows that frame. The
+// draw system frames every frame it draws (Host/Graphics/DrawSystem.h).
 //
 // Textures: CreateTexture uploads an Image to this renderer. A texture belongs to the renderer
 // that made it (Texture::RendererId); a renderer that is replaced (a headless resize, a lost
@@ -114,6 +123,13 @@ public:
     virtual void DrawLines(std::span<const Vector2> points, Color color) = 0;
     // Limits drawing to `clip` (pixels) until it is reset with nullopt.
     virtual void SetClip(std::optional<RectInt> clip) = 0;
+
+    // Starts a frame (a frame already started goes on); see Frames above. Without an override,
+    // every call draws at once.
+    virtual void BeginFrame() {}
+    // Ends the frame: true when it was drawn, false when the drawable kept the last frame
+    // because this one is the same.
+    virtual bool EndFrame() { return true; }
 
     // Draws `texture` (or its part `source`, in 0..1 of the texture) into `target` (pixels),
     // multiplied by `tint`: two triangles through DrawGeometry.

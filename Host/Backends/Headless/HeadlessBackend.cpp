@@ -15,6 +15,12 @@
 
 namespace Host::Backends {
 
+namespace {
+// The format of an X11 or Wayland window's pixels, which the window backend gets from the
+// platform, so that both backends take SDL's same paths.
+constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_XRGB8888;
+}  // namespace
+
 HeadlessBackend::HeadlessBackend(Vector2Int size)
     : pointer_(std::make_unique<SdlPointer>()), input_(std::make_unique<SdlInput>(false)) {
     Create(size);
@@ -34,7 +40,7 @@ HeadlessBackend::~HeadlessBackend() {
 
 void HeadlessBackend::Create(Vector2Int size) {
     if (size.x <= 0 || size.y <= 0) throw ArgumentOutOfRangeError("size");
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, kSurfaceFormat);
     if (!surface_)
         throw InvalidOperationError(std::string("No surface for the headless backend: ") +
                                     SDL_GetError());
@@ -45,7 +51,7 @@ void HeadlessBackend::Create(Vector2Int size) {
         surface_ = nullptr;
         throw InvalidOperationError("No software renderer for the headless backend: " + reason);
     }
-    renderer_ = std::make_unique<SdlRenderer>(renderer);
+    renderer_ = std::make_unique<SdlRenderer>(renderer, kSurfaceFormat, true);
     size_ = size;
 }
 
@@ -217,14 +223,17 @@ Host::Renderer& HeadlessBackend::Renderer() {
 }
 
 void HeadlessBackend::BeginFrame() {
+    renderer_->BeginFrame();
     renderer_->Clear({0, 0, 0, 1});
 }
 
 void HeadlessBackend::Present() {
+    renderer_->EndFrame();
     SDL_RenderPresent(renderer_->Native());
 }
 
 Image HeadlessBackend::Screenshot() const {
+    renderer_->Flush();
     return ImageOf(surface_);
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 // The headless backend: no window. Drawing goes through an SDL software renderer onto an
-// in-memory RGBA surface of a chosen size, so screenshots work without a display; the loop runs
-// on the virtual clock. Window events are injected (Resize, SetFocus, RequestQuit) and reach the
-// scene host at the next PumpEvents, as a window's would. So do mouse and touch events: injected
-// as SDL events, they take the window backend's path to the interface's event system. Keys,
-// game controllers and joysticks are injected as SDL events too and take the window backend's
-// path to the input-action package's devices (Host/Input/InputSystem.h), as do the mouse and
-// fingers. Sound: its HeadlessAudio device is installed while it lives and records every play
-// (Plays()). While it lives, SDL2_image is the installed image codec (Host/Graphics/ImageCodec.h)
-// and SDL2_ttf the installed text rasteriser (Host/Graphics/TextRasterizer.h); the previous ones
-// are put back after. Web pages are not opened: its RecordingUrlOpener is the installed URL
-// opener while it lives (Urls()).
+// in-memory surface of a chosen size, so screenshots work without a display; the loop runs on
+// the virtual clock. The surface has the pixel format of an X11 or Wayland window (XRGB8888),
+// so drawing takes the window's paths; a screenshot converts it to RGBA once. The surface keeps
+// its pixels, so a frame like the one it shows is not drawn again (Host/Graphics/Renderer.h).
+// Window events are injected (Resize, SetFocus, RequestQuit) and reach the scene host at the next
+// PumpEvents, as a window's would. So do mouse and touch events: injected as SDL events, they take
+// the window backend's path to the interface's event system. Keys, game controllers and joysticks
+// are injected as SDL events too and take the window backend's path to the input-action package's
+// devices (Host/Input/InputSystem.h), as do the mouse and fingers. Sound: its HeadlessAudio device
+// is installed while it lives and records every play (Plays()). While it lives, SDL2_image is the
+// installed image codec (Host/Graphics/ImageCodec.h) and SDL2_ttf the installed text rasteriser
+// (Host/Graphics/TextRasterizer.h); the previous ones are put back after. Web pages are not opened:
+// its RecordingUrlOpener is the installed URL opener while it lives (Urls()).
 
 #include <cstdint>
 #include <memory>
@@ -71,7 +73,7 @@ public:
     Vector2Int Size() const override { return size_; }
     ClockKind Clock() const override { return ClockKind::Virtual; }
 
-    // What the surface shows now.
+    // What the surface shows now (with what an open frame drew so far).
     Image Screenshot() const override;
 
     // A new surface size; the host hears of it at the next pump.

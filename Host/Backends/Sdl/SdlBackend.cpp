@@ -56,7 +56,12 @@ SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw InvalidOperationError("The game window has no renderer: " + reason);
     }
-    renderer_ = std::make_unique<SdlRenderer>(renderer);
+    // Only SDL's software renderer keeps the window's pixels from one present to the next, so
+    // only there is an unchanged frame shown again without drawing it.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    renderer_ = std::make_unique<SdlRenderer>(renderer, SDL_GetWindowPixelFormat(window_),
+                                              (info.flags & SDL_RENDERER_SOFTWARE) != 0);
     pointer_ = std::make_unique<SdlPointer>();
     // Controllers and joysticks are optional: without them the keyboard, mouse and touch remain.
     gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) == 0;
@@ -146,9 +151,21 @@ void SdlBackend::PumpEvents(SceneHost& host) {
                     host.SetFocus(false);
                     break;
                 case SDL_APP_DIDENTERFOREGROUND:
+                    renderer_->Invalidate();
                     host.SetFocus(true);
                     break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    renderer_->Invalidate();
+                    break;
                 case SDL_WINDOWEVENT:
+                    // Whatever may have replaced or uncovered the window's pixels draws anew.
+                    if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+                        e.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+                        e.window.event != SDL_WINDOWEVENT_ENTER &&
+                        e.window.event != SDL_WINDOWEVENT_LEAVE &&
+                        e.window.event != SDL_WINDOWEVENT_MOVED)
+                        renderer_->Invalidate();
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) host.SetScreenSize(Size());
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) host.SetFocus(true);
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) host.SetFocus(false);
@@ -161,10 +178,12 @@ void SdlBackend::PumpEvents(SceneHost& host) {
 }
 
 void SdlBackend::BeginFrame() {
+    renderer_->BeginFrame();
     renderer_->Clear({0, 0, 0, 1});
 }
 
 void SdlBackend::Present() {
+    renderer_->EndFrame();
     SDL_RenderPresent(renderer_->Native());
     if (!audioStarted_) StartAudio();
 }

@@ -2,7 +2,10 @@
 // The SDL2 window backend.
 //
 // Implements: a resizable window titled "Blockfall" (portrait 540 x 960 by default), an
-// accelerated renderer with vsync (a software one where there is none), and the event pump for
+// accelerated renderer with vsync (a software one where there is none; SDL_RENDER_DRIVER=software
+// asks for it), drawing in the window's own pixel format; on the software renderer a frame like
+// the one the window shows is not drawn again but presented as it is (a resize, an exposure or a
+// device reset draws anew); and the event pump for
 // quit, resize and focus (window focus, and the app moving to the background on phones), and the
 // mouse and touch events as pointer input of the interface's event system (Host/Ui/EventSystem.h);
 // keys, mouse, touch, game controllers and joysticks (hot-plugged) as devices of the input-action

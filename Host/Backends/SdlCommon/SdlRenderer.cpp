@@ -1,9 +1,12 @@
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "Host/Core/Errors.h"
 
@@ -11,38 +14,120 @@ namespace Host::Backends {
 
 namespace {
 
-Uint8 Channel(float value) {
-    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-class SdlTexture final : public Texture {
-public:
-    SdlTexture(SDL_Texture* texture, Vector2Int size, std::uint64_t rendererId,
-               std::shared_ptr<bool> alive)
-        : Texture(size, rendererId), texture_(texture), alive_(std::move(alive)) {}
-    ~SdlTexture() override {
-        if (*alive_) SDL_DestroyTexture(texture_);
-    }
-    SDL_Texture* Native() const { return texture_; }
-
-private:
-    SDL_Texture* texture_;
-    std::shared_ptr<bool> alive_;
-};
-
 static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
 static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
 static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
 static_assert(sizeof(Vector2) == sizeof(SDL_FPoint));
+static_assert(sizeof(Image::Pixel) == 4);
+
+std::uint64_t NextTextureSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool IsPacked32(Uint32 format) {
+    return SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(format) &&
+           !SDL_ISPIXELFORMAT_INDEXED(format);
+}
+
+SDL_Rect ToSdl(RectInt rect) {
+    return {rect.xMin(), rect.yMin(), rect.xMax() - rect.xMin(), rect.yMax() - rect.yMin()};
+}
+
+}  // namespace
+
+// A texture's SDL texture and what the blending decision needs to know of its pixels. Shared by
+// the Host texture and the open frame's commands that draw it, so that a texture dropped in the
+// middle of a frame lives until the frame is drawn.
+struct SdlRenderer::TextureData {
+    SDL_Texture* native = nullptr;
+    std::shared_ptr<bool> alive;
+    std::uint64_t serial = NextTextureSerial();
+    std::uint64_t version = 0;
+    std::uint64_t usedInFrame = 0;  // the serial of the last frame that drew it
+    Vector2Int size;
+    bool smooth = true;
+    bool opaque = true;                                   // every pixel has alpha 255
+    std::vector<std::uint8_t> alpha;                      // each pixel's alpha, unless opaque
+    std::unordered_map<std::uint64_t, bool> opaqueParts;  // by part of the texture
+
+    ~TextureData() {
+        if (native && *alive) SDL_DestroyTexture(native);
+    }
+
+    // Whether every pixel of [x0, x1) x [y0, y1) has alpha 255.
+    bool OpaqueIn(int x0, int y0, int x1, int y1) {
+        if (opaque) return true;
+        x0 = std::clamp(x0, 0, size.x);
+        x1 = std::clamp(x1, 0, size.x);
+        y0 = std::clamp(y0, 0, size.y);
+        y1 = std::clamp(y1, 0, size.y);
+        if (x1 <= x0 || y1 <= y0) return false;
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(x0) | static_cast<std::uint64_t>(y0) << 16 |
+            static_cast<std::uint64_t>(x1) << 32 | static_cast<std::uint64_t>(y1) << 48;
+        if (const auto it = opaqueParts.find(key); it != opaqueParts.end()) return it->second;
+        bool result = true;
+        for (int y = y0; y < y1 && result; ++y) {
+            const std::uint8_t* row = alpha.data() + static_cast<std::size_t>(y) * size.x;
+            for (int x = x0; x < x1; ++x) {
+                if (row[x] != 255) {
+                    result = false;
+                    break;
+                }
+            }
+        }
+        opaqueParts.emplace(key, result);
+        return result;
+    }
+};
+
+namespace {
+
+class SdlTexture final : public Texture {
+public:
+    SdlTexture(std::shared_ptr<SdlRenderer::TextureData> data, std::uint64_t rendererId)
+        : Texture(data->size, rendererId), data_(std::move(data)) {}
+    const std::shared_ptr<SdlRenderer::TextureData>& Data() const { return data_; }
+
+private:
+    std::shared_ptr<SdlRenderer::TextureData> data_;
+};
+
+const std::shared_ptr<SdlRenderer::TextureData>& DataOf(const Texture& texture) {
+    return static_cast<const SdlTexture&>(texture).Data();
+}
 
 }  // namespace
 
 SDL_Texture* NativeTexture(const Texture& texture) {
-    return static_cast<const SdlTexture&>(texture).Native();
+    return DataOf(texture)->native;
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+void SdlRenderer::Frame::Reset() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+    points.clear();
+    size = {};
+}
+
+bool SdlRenderer::Frame::operator==(const Frame& other) const {
+    // Floats by their bits: a coordinate that changed in any way is another frame.
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return size == other.size && commands == other.commands && indices == other.indices &&
+           sameBytes(vertices, other.vertices) && sameBytes(points, other.points);
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Uint32 targetFormat, bool keepsFrames)
+    : renderer_(renderer), targetFormat_(targetFormat), keepsFrames_(keepsFrames) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -57,82 +142,412 @@ Vector2Int SdlRenderer::OutputSize() const {
     return {w, h};
 }
 
-void SdlRenderer::SetColor(Color color) {
-    SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b),
-                           Channel(color.a));
-}
+// --- Textures ---
 
-void SdlRenderer::Clear(Color color) {
-    SetColor(color);
-    SDL_RenderClear(renderer_);
-}
-
-void SdlRenderer::FillRect(RectInt rect, Color color) {
-    SetColor(color);
-    const SDL_Rect r{rect.xMin(), rect.yMin(), rect.xMax() - rect.xMin(),
-                     rect.yMax() - rect.yMin()};
-    SDL_RenderFillRect(renderer_, &r);
+void SdlRenderer::Upload(TextureData& data, const Image& image) {
+    bool opaque = true;
+    for (const Image::Pixel& p : image.pixels) {
+        if (p.a != 255) {
+            opaque = false;
+            break;
+        }
+    }
+    const Uint32 format = opaque && software_ && IsPacked32(targetFormat_)
+                              ? targetFormat_
+                              : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    Uint32 current = 0;
+    if (data.native) SDL_QueryTexture(data.native, &current, nullptr, nullptr, nullptr);
+    if (!data.native || current != format) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
+                                                 image.size.x, image.size.y);
+        if (!texture) {
+            throw InvalidOperationError(std::string("A texture cannot be made: ") + SDL_GetError());
+        }
+        SDL_SetTextureScaleMode(texture, data.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (data.native) SDL_DestroyTexture(data.native);
+        data.native = texture;
+    }
+    const int pitch = image.size.x * 4;
+    converted_.resize(static_cast<std::size_t>(pitch) * image.size.y);
+    SDL_ConvertPixels(image.size.x, image.size.y, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
+                      pitch, format, converted_.data(), pitch);
+    SDL_UpdateTexture(data.native, nullptr, converted_.data(), pitch);
+    data.opaque = opaque;
+    data.alpha.clear();
+    data.opaqueParts.clear();
+    if (!opaque) {
+        data.alpha.resize(image.pixels.size());
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) data.alpha[i] = image.pixels[i].a;
+    }
+    ++data.version;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image, bool smooth) {
     if (image.Empty()) throw ArgumentOutOfRangeError("image");
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STATIC, image.size.x, image.size.y);
-    if (!texture) {
-        throw InvalidOperationError(std::string("A texture cannot be made: ") + SDL_GetError());
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.size.x * 4);
-    return std::make_shared<SdlTexture>(texture, image.size, Id(), alive_);
+    auto data = std::make_shared<TextureData>();
+    data->alive = alive_;
+    data->size = image.size;
+    data->smooth = smooth;
+    Upload(*data, image);
+    return std::make_shared<SdlTexture>(std::move(data), Id());
 }
 
 void SdlRenderer::UpdateTexture(Texture& texture, const Image& image) {
     if (texture.RendererId() != Id())
         throw InvalidOperationError("The texture is not this renderer's.");
     if (image.size != texture.Size()) throw ArgumentOutOfRangeError("image");
-    SDL_UpdateTexture(NativeTexture(texture), nullptr, image.pixels.data(), image.size.x * 4);
+    TextureData& data = *DataOf(texture);
+    // What the open frame drew with the old pixels is drawn before they change.
+    if (recording_ && data.usedInFrame == frameSerial_) Flush();
+    Upload(data, image);
+}
+
+// --- Frames ---
+
+void SdlRenderer::BeginFrame() {
+    if (recording_) return;
+    recording_ = true;
+    flushed_ = false;
+    executed_ = 0;
+    ++frameSerial_;
+    frame_.Reset();
+    frameTextures_.clear();
+}
+
+bool SdlRenderer::EndFrame() {
+    if (!recording_) return false;
+    frame_.size = OutputSize();
+    const bool same = keepsFrames_ && shownValid_ && !flushed_ && frame_ == shown_;
+    if (!same) {
+        for (std::size_t i = executed_; i < frame_.commands.size(); ++i) Execute(i);
+    }
+    recording_ = false;
+    std::swap(frame_, shown_);
+    shownValid_ = true;
+    frame_.Reset();
+    frameTextures_.clear();
+    return !same;
+}
+
+void SdlRenderer::Flush() {
+    if (!recording_) return;
+    for (std::size_t i = executed_; i < frame_.commands.size(); ++i) Execute(i);
+    executed_ = frame_.commands.size();
+    flushed_ = true;
+}
+
+void SdlRenderer::Record(const Command& command, const std::shared_ptr<TextureData>& texture) {
+    frame_.commands.push_back(command);
+    frameTextures_.push_back(texture);
+    if (texture) texture->usedInFrame = frameSerial_;
+    if (flushed_) {
+        Execute(frame_.commands.size() - 1);
+        executed_ = frame_.commands.size();
+    }
+}
+
+void SdlRenderer::Execute(std::size_t index) {
+    const Command& c = frame_.commands[index];
+    switch (c.kind) {
+        case Command::Kind::Clear:
+            DoClear(c.color);
+            break;
+        case Command::Kind::Fill:
+            DoFill(c.rect, c.color);
+            break;
+        case Command::Kind::Geometry:
+            DoGeometry(frameTextures_[index].get(),
+                       std::span<const Vertex>(frame_.vertices).subspan(c.first, c.count),
+                       std::span<const int>(frame_.indices).subspan(c.firstIndex, c.indexCount));
+            break;
+        case Command::Kind::Lines:
+            DoLines(std::span<const Vector2>(frame_.points).subspan(c.first, c.count), c.color);
+            break;
+        case Command::Kind::Clip:
+            DoClip(&c.rect);
+            break;
+        case Command::Kind::NoClip:
+            DoClip(nullptr);
+            break;
+    }
+}
+
+// --- Drawing calls: recorded in a frame, carried out at once outside one ---
+
+void SdlRenderer::Clear(Color color) {
+    if (!recording_) {
+        shownValid_ = false;
+        DoClear(ToPixel(color));
+        return;
+    }
+    Command c;
+    c.kind = Command::Kind::Clear;
+    c.color = ToPixel(color);
+    Record(c);
+}
+
+void SdlRenderer::FillRect(RectInt rect, Color color) {
+    if (!recording_) {
+        shownValid_ = false;
+        DoFill(rect, ToPixel(color));
+        return;
+    }
+    Command c;
+    c.kind = Command::Kind::Fill;
+    c.color = ToPixel(color);
+    c.rect = rect;
+    Record(c);
 }
 
 void SdlRenderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                std::span<const int> indices) {
     if (vertices.empty()) return;
-    SDL_Texture* native = nullptr;
+    const std::shared_ptr<TextureData>* data = nullptr;
     if (texture) {
         if (texture->RendererId() != Id()) {
             throw InvalidOperationError("The texture is not this renderer's.");
         }
-        native = NativeTexture(*texture);
+        data = &DataOf(*texture);
     }
-    SDL_RenderGeometry(renderer_, native, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
-                       static_cast<int>(vertices.size()),
-                       indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    if (!recording_) {
+        shownValid_ = false;
+        DoGeometry(data ? data->get() : nullptr, vertices, indices);
+        return;
+    }
+    Command c;
+    c.kind = Command::Kind::Geometry;
+    if (data) {
+        c.texture = (*data)->serial;
+        c.version = (*data)->version;
+    }
+    c.first = static_cast<std::uint32_t>(frame_.vertices.size());
+    c.count = static_cast<std::uint32_t>(vertices.size());
+    c.firstIndex = static_cast<std::uint32_t>(frame_.indices.size());
+    c.indexCount = static_cast<std::uint32_t>(indices.size());
+    frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.end());
+    frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
+    Record(c, data ? *data : nullptr);
 }
 
 void SdlRenderer::DrawLines(std::span<const Vector2> points, Color color) {
     if (points.size() < 2) return;
-    SetColor(color);
+    if (!recording_) {
+        shownValid_ = false;
+        DoLines(points, ToPixel(color));
+        return;
+    }
+    Command c;
+    c.kind = Command::Kind::Lines;
+    c.color = ToPixel(color);
+    c.first = static_cast<std::uint32_t>(frame_.points.size());
+    c.count = static_cast<std::uint32_t>(points.size());
+    frame_.points.insert(frame_.points.end(), points.begin(), points.end());
+    Record(c);
+}
+
+void SdlRenderer::SetClip(std::optional<RectInt> clip) {
+    if (!recording_) {
+        DoClip(clip ? &*clip : nullptr);
+        return;
+    }
+    Command c;
+    c.kind = clip ? Command::Kind::Clip : Command::Kind::NoClip;
+    if (clip) c.rect = *clip;
+    Record(c);
+}
+
+// --- Carrying them out ---
+
+void SdlRenderer::DoClear(Image::Pixel color) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DoFill(RectInt rect, Image::Pixel color) {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    const SDL_Rect r = ToSdl(rect);
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRenderer::DoLines(std::span<const Vector2> points, Image::Pixel color) {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderDrawLinesF(renderer_, reinterpret_cast<const SDL_FPoint*>(points.data()),
                          static_cast<int>(points.size()));
 }
 
-void SdlRenderer::SetClip(std::optional<RectInt> clip) {
+void SdlRenderer::DoClip(const RectInt* clip) {
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    const SDL_Rect r{clip->xMin(), clip->yMin(), clip->xMax() - clip->xMin(),
-                     clip->yMax() - clip->yMin()};
+    const SDL_Rect r = ToSdl(*clip);
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
-Image SdlRenderer::ReadPixels() const {
+namespace {
+
+// Two triangles that share a diagonal of an upright rectangle whose other two corners they
+// hold: the corners (top left, bottom right) and whether they make such a quad.
+struct Quad {
+    int topLeft = -1;
+    int bottomRight = -1;
+    int corners[4] = {-1, -1, -1, -1};
+};
+
+bool FindQuad(std::span<const Vertex> v, const int* a, const int* b, Quad& quad) {
+    int shared = 0;
+    int onlyA = -1;
+    int onlyB = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] == b[0] || a[i] == b[1] || a[i] == b[2]) {
+            ++shared;
+        } else {
+            onlyA = a[i];
+        }
+        if (b[i] != a[0] && b[i] != a[1] && b[i] != a[2]) onlyB = b[i];
+    }
+    if (shared != 2 || onlyA < 0 || onlyB < 0) return false;
+    int diagonal[2];
+    int n = 0;
+    for (int i = 0; i < 3; ++i)
+        if (a[i] != onlyA) diagonal[n++] = a[i];
+    const Vector2 p = v[static_cast<std::size_t>(diagonal[0])].position;
+    const Vector2 q = v[static_cast<std::size_t>(diagonal[1])].position;
+    const Vector2 c1 = v[static_cast<std::size_t>(onlyA)].position;
+    const Vector2 c2 = v[static_cast<std::size_t>(onlyB)].position;
+    if (p.x == q.x || p.y == q.y) return false;
+    const bool firstCorner = (c1.x == p.x && c1.y == q.y) || (c1.x == q.x && c1.y == p.y);
+    const bool secondCorner = (c2.x == p.x && c2.y == q.y) || (c2.x == q.x && c2.y == p.y);
+    if (!firstCorner || !secondCorner || (c1.x == c2.x && c1.y == c2.y)) return false;
+    const bool pFirst = p.x < q.x;
+    if ((p.y < q.y) != pFirst) return false;  // the diagonal runs from top left to bottom right
+    quad.topLeft = pFirst ? diagonal[0] : diagonal[1];
+    quad.bottomRight = pFirst ? diagonal[1] : diagonal[0];
+    quad.corners[0] = diagonal[0];
+    quad.corners[1] = diagonal[1];
+    quad.corners[2] = onlyA;
+    quad.corners[3] = onlyB;
+    return true;
+}
+
+bool SameColour(std::span<const Vertex> v, const Quad& quad) {
+    const Image::Pixel c = v[static_cast<std::size_t>(quad.corners[0])].color;
+    for (int corner : quad.corners)
+        if (!(v[static_cast<std::size_t>(corner)].color == c)) return false;
+    return true;
+}
+
+bool OpaqueColours(std::span<const Vertex> v, const int* corners, int count) {
+    for (int i = 0; i < count; ++i)
+        if (v[static_cast<std::size_t>(corners[i])].color.a != 255) return false;
+    return true;
+}
+
+}  // namespace
+
+void SdlRenderer::DoGeometry(TextureData* texture, std::span<const Vertex> vertices,
+                             std::span<const int> indices) {
+    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices.data());
+    const int vertexCount = static_cast<int>(vertices.size());
+    if (indices.empty()) {
+        // Without indices no quad is told apart: blended unless wholly opaque.
+        bool opaque = !texture || texture->opaque;
+        for (const Vertex& v : vertices) opaque = opaque && v.color.a == 255;
+        const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture->native, mode);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
+        }
+        SDL_RenderGeometry(renderer_, texture ? texture->native : nullptr, sdlVertices, vertexCount,
+                           nullptr, 0);
+        return;
+    }
+    for (int index : indices) {
+        if (index < 0 || index >= vertexCount) return;  // SDL would refuse the whole call
+    }
+    const std::size_t triangles = indices.size() / 3;
+    SDL_BlendMode runMode = SDL_BLENDMODE_BLEND;
+    run_.clear();
+    const auto flush = [&] {
+        if (run_.empty()) return;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture->native, runMode);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, runMode);
+        }
+        SDL_RenderGeometry(renderer_, texture ? texture->native : nullptr, sdlVertices, vertexCount,
+                           run_.data(), static_cast<int>(run_.size()));
+        run_.clear();
+    };
+    const auto add = [&](const int* triangle, int count, SDL_BlendMode mode) {
+        if (mode != runMode) {
+            flush();
+            runMode = mode;
+        }
+        run_.insert(run_.end(), triangle, triangle + count);
+    };
+    for (std::size_t t = 0; t < triangles;) {
+        const int* a = indices.data() + 3 * t;
+        Quad quad;
+        if (t + 1 < triangles && FindQuad(vertices, a, a + 3, quad)) {
+            const bool opaqueColour = OpaqueColours(vertices, quad.corners, 4);
+            if (!texture) {
+                if (opaqueColour && SameColour(vertices, quad)) {
+                    // An opaque rectangle is filled without blending: the rectangle SDL's
+                    // software renderer would fill for these two triangles.
+                    flush();
+                    const Vector2 tl = vertices[static_cast<std::size_t>(quad.topLeft)].position;
+                    const Vector2 br =
+                        vertices[static_cast<std::size_t>(quad.bottomRight)].position;
+                    const Image::Pixel c = vertices[static_cast<std::size_t>(quad.topLeft)].color;
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                    const SDL_FRect r{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
+                    SDL_RenderFillRectF(renderer_, &r);
+                } else {
+                    add(a, 6, opaqueColour ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                }
+            } else {
+                float u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+                for (int corner : quad.corners) {
+                    const Vector2 uv = vertices[static_cast<std::size_t>(corner)].uv;
+                    u0 = std::min(u0, uv.x);
+                    v0 = std::min(v0, uv.y);
+                    u1 = std::max(u1, uv.x);
+                    v1 = std::max(v1, uv.y);
+                }
+                const float w = static_cast<float>(texture->size.x);
+                const float h = static_cast<float>(texture->size.y);
+                const bool opaque =
+                    opaqueColour && texture->OpaqueIn(static_cast<int>(std::floor(u0 * w)),
+                                                      static_cast<int>(std::floor(v0 * h)),
+                                                      static_cast<int>(std::ceil(u1 * w)),
+                                                      static_cast<int>(std::ceil(v1 * h)));
+                add(a, 6, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            }
+            t += 2;
+            continue;
+        }
+        const bool opaque = OpaqueColours(vertices, a, 3) && (!texture || texture->opaque);
+        add(a, 3, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        ++t;
+    }
+    flush();
+}
+
+// --- Reading back ---
+
+Image SdlRenderer::ReadPixels() {
+    Flush();
     const Vector2Int size = OutputSize();
     Image image;
     image.size = size;
     image.pixels.resize(static_cast<std::size_t>(size.x) * size.y);
-    static_assert(sizeof(Image::Pixel) == 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
                              size.x * 4) != 0) {
         throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());
@@ -141,23 +556,16 @@ Image SdlRenderer::ReadPixels() const {
 }
 
 Image ImageOf(SDL_Surface* surface) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba)
-        throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());
     Image image;
-    image.size = {rgba->w, rgba->h};
-    image.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row =
-            static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            const Uint8* p = row + 4 * x;
-            image.pixels[static_cast<std::size_t>(y) * rgba->w + x] = {p[0], p[1], p[2], p[3]};
-        }
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    image.size = {surface->w, surface->h};
+    image.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    SDL_LockSurface(surface);
+    const int result = SDL_ConvertPixels(surface->w, surface->h, surface->format->format,
+                                         surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
+                                         image.pixels.data(), surface->w * 4);
+    SDL_UnlockSurface(surface);
+    if (result != 0)
+        throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());
     return image;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "Host/Backends/Sdl/SdlBackend.h"
 #include "Host/Graphics/Camera.h"
@@ -45,6 +46,46 @@ TEST(SdlBackendDrawTest, DrawsATileLayerFromASceneFile) {
         backend.Present();
     }
     EXPECT_FALSE(Host::HasImageCodec()) << "the previous codec (none) is back";
+}
+
+}  // namespace
+
+namespace {
+
+// On SDL's software renderer the window keeps its pixels: a frame like the last is presented
+// again without drawing it.
+TEST(SdlBackendDrawTest, AnUnchangedFrameIsPresentedAgainAndAChangeDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Host::RegisterCameraType();
+    Host::RegisterTileAndSpriteTypes();
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
+    const std::string previous = asked ? asked : "";
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Host::Backends::SdlBackend backend({270, 480});
+    if (asked) {
+        setenv("SDL_RENDER_DRIVER", previous.c_str(), 1);
+    } else {
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+    Host::Testing::SceneFixture fixture(GRAPHICS_TEST_SCENES_DIR, backend.Size());
+    Host::DrawSystem draw(fixture.loop, fixture.host, [&] { return &backend.Renderer(); });
+    fixture.loop.AddHandler(Host::LoopPhase::EndOfFrame, [&] { backend.Present(); });
+    fixture.host.LoadSceneNow("Tiles");
+    fixture.loop.Step();
+    EXPECT_TRUE(draw.LastFrameDrawn());
+    const Host::Image first = backend.Screenshot();
+    EXPECT_EQ(first.At(135, 239), (Pixel{255, 0, 0, 255})) << "cell (0, 0)";
+
+    fixture.loop.Step();
+    EXPECT_FALSE(draw.LastFrameDrawn());
+    EXPECT_TRUE(backend.Screenshot().pixels == first.pixels) << "the window still shows it";
+
+    auto camera = Host::Camera::Main();
+    ASSERT_TRUE(camera);
+    camera->GameObject()->SetLocalPosition({1, 0, -10});
+    fixture.loop.Step();
+    EXPECT_TRUE(draw.LastFrameDrawn());
+    EXPECT_NE(backend.Screenshot().At(135, 239), (Pixel{255, 0, 0, 255})) << "the view moved";
 }
 
 }  // namespace
