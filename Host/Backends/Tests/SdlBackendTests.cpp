@@ -76,9 +76,13 @@ TEST(SdlBackendDrawTest, AnUnchangedFrameIsPresentedAgainAndAChangeDrawn) {
     const Host::Image first = backend.Screenshot();
     EXPECT_EQ(first.At(135, 239), (Pixel{255, 0, 0, 255})) << "cell (0, 0)";
 
+    // The first frame makes the tiles' pictures at the cells' size while it draws, so the atlas
+    // changes inside it and the next frame draws once more; from then on nothing changes.
+    fixture.loop.Step();
+    const Host::Image settled = backend.Screenshot();
     fixture.loop.Step();
     EXPECT_FALSE(draw.LastFrameDrawn());
-    EXPECT_TRUE(backend.Screenshot().pixels == first.pixels) << "the window still shows it";
+    EXPECT_TRUE(backend.Screenshot().pixels == settled.pixels) << "the window still shows it";
 
     auto camera = Host::Camera::Main();
     ASSERT_TRUE(camera);
