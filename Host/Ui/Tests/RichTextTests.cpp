@@ -18,6 +18,17 @@ using Host::Ui::RichRun;
 const Color kWhite{1, 1, 1, 1};
 const Color kBlue{0, 0, 1, 1};
 
+// A rich text of `size` on a canvas of the program's scene.
+Host::Ref<Host::Ui::RichText> AddRichText(Host::Testing::HeadlessScene& program,
+                                          Host::Vector2 size) {
+    auto root = program.host.CreateObject("Canvas");
+    root->AddComponent<Host::Ui::Canvas>();
+    auto object = program.host.CreateObject("Text");
+    object->SetParent(root);
+    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = size;
+    return object->AddComponent<Host::Ui::RichText>();
+}
+
 TEST(RichTextParseTest, SplitsTheMarkupIntoStyledRuns) {
     const Color red{1, 0, 0, 1};
     const struct {
@@ -48,12 +59,7 @@ TEST(RichTextParseTest, SplitsTheMarkupIntoStyledRuns) {
 
 TEST(RichTextTest, DrawsLinksInTheirColourAndFindsTheLinkUnderAPoint) {
     Host::Testing::HeadlessScene program(HOST_TEST_SCENES_DIR, {1080, 1920});
-    auto root = program.host.CreateObject("Canvas");
-    root->AddComponent<Host::Ui::Canvas>();
-    auto object = program.host.CreateObject("Consent");
-    object->SetParent(root);
-    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {900, 600};
-    auto rich = object->AddComponent<Host::Ui::RichText>();
+    auto rich = AddRichText(program, {900, 600});
     rich->fontSize = 40;
     rich->linkColor = {0.2f, 0.5f, 1, 1};
     rich->text =
@@ -99,12 +105,7 @@ TEST(RichTextTest, DrawsLinksInTheirColourAndFindsTheLinkUnderAPoint) {
 
 TEST(RichTextTest, ANewTextTakesTheOldLinksAway) {
     Host::Testing::HeadlessScene program(HOST_TEST_SCENES_DIR, {1080, 1920});
-    auto root = program.host.CreateObject("Canvas");
-    root->AddComponent<Host::Ui::Canvas>();
-    auto object = program.host.CreateObject("Consent");
-    object->SetParent(root);
-    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {900, 600};
-    auto rich = object->AddComponent<Host::Ui::RichText>();
+    auto rich = AddRichText(program, {900, 600});
     const std::string twoLinks =
         R"(<a href="id_01">《用户协议》</a>和<a href="id_02">《隐私政策》</a>)";
     const auto centre = [](const Host::RectF& r) {
@@ -162,13 +163,8 @@ namespace {
 
 TEST(RichTextTest, ALineNeverStartsWithClosingPunctuation) {
     Host::Testing::HeadlessScene program(HOST_TEST_SCENES_DIR, {400, 400});
-    auto root = program.host.CreateObject("Canvas");
-    root->AddComponent<Host::Ui::Canvas>();
-    auto object = program.host.CreateObject("Text");
-    object->SetParent(root);
     // Three and a half characters wide: "一二三" fits, "一二三。" does not.
-    object->AddComponent<Host::Ui::RectTransform>()->sizeDelta = {140, 200};
-    auto rich = object->AddComponent<Host::Ui::RichText>();
+    auto rich = AddRichText(program, {140, 200});
     rich->fontSize = 40;
     rich->text = R"(<a href="x">一二三。</a>)";
     program.Step();

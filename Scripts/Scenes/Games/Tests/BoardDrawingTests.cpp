@@ -175,16 +175,7 @@ TEST_F(BoardDrawingTest, GravityQuickensPastLevelTenAndKeepsThePaceOfLevelTwenty
 
     // At 250 lines (level 26), frames of 10 ms: after the wait begun at level 1, a row every
     // 0.2 s.
-    const auto piece = board->CurrentPolyomino();
-    std::vector<int> stepFrames;
-    int y = piece->Pos().y;
-    for (int frame = 1; frame <= 200; ++frame) {
-        game.headless.loop.StepMillis(10);
-        if (piece->Pos().y != y) {
-            stepFrames.push_back(frame);
-            y = piece->Pos().y;
-        }
-    }
+    const std::vector<int> stepFrames = game.RowStepFrames(200);
     ASSERT_GE(stepFrames.size(), 4u);
     for (std::size_t i = 1; i < stepFrames.size(); ++i) {
         EXPECT_NEAR(stepFrames[i] - stepFrames[i - 1], 20, 1) << "step " << i;

@@ -93,4 +93,18 @@ void GameScreen::PlayToGameOver(int limit) {
     }
 }
 
+std::vector<int> GameScreen::RowStepFrames(int frames) {
+    const auto piece = Board()->CurrentPolyomino();
+    std::vector<int> steps;
+    int y = piece->Pos().y;
+    for (int frame = 1; frame <= frames; ++frame) {
+        headless.loop.StepMillis(10);
+        if (piece->Pos().y != y) {
+            steps.push_back(frame);
+            y = piece->Pos().y;
+        }
+    }
+    return steps;
+}
+
 }  // namespace Scenes::Games::Testing

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Host/Testing/InputScene.h"
 #include "Host/Testing/ScriptedPlay.h"
@@ -37,6 +38,9 @@ public:
     void Dispatch(const Host::Testing::ScriptEvent& event);
     // Hard drops until the game is over (at most `limit` pieces), one frame after each.
     void PlayToGameOver(int limit = 200);
+    // Steps `frames` frames of 10 ms and gives the ones (counted from 1) in which the falling
+    // piece went down a row.
+    std::vector<int> RowStepFrames(int frames);
 
     Host::Testing::InputScene headless;
 

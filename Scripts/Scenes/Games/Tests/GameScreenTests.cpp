@@ -151,15 +151,7 @@ TEST_F(GameScreenTest, TheFirstFrameShowsThePieceAndGravityStepsAtTheLevelsPace)
         0.96f);
 
     // Frames of 10 ms: the piece falls a row every 0.96 s.
-    std::vector<int> stepFrames;
-    int y = piece->Pos().y;
-    for (int frame = 1; frame <= 200; ++frame) {
-        game.headless.loop.StepMillis(10);
-        if (piece->Pos().y != y) {
-            stepFrames.push_back(frame);
-            y = piece->Pos().y;
-        }
-    }
+    const std::vector<int> stepFrames = game.RowStepFrames(200);
     ASSERT_EQ(stepFrames.size(), 2u);
     EXPECT_NEAR(stepFrames[0], 96, 2);
     EXPECT_NEAR(stepFrames[1] - stepFrames[0], 96, 1);
