@@ -556,6 +556,21 @@ Image SdlRenderer::ReadPixels() {
 }
 
 Image ImageOf(SDL_Surface* surface) {
+    // SDL_ConvertPixels knows neither palettes nor colour keys (a grey or paletted PNG, a PNG
+    // with one transparent colour): such a surface goes through SDL_ConvertSurfaceFormat.
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format) || SDL_HasColorKey(surface)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba)
+            throw InvalidOperationError(std::string("The frame cannot be read: ") + SDL_GetError());
+        try {
+            Image image = ImageOf(rgba);
+            SDL_FreeSurface(rgba);
+            return image;
+        } catch (...) {
+            SDL_FreeSurface(rgba);
+            throw;
+        }
+    }
     Image image;
     image.size = {surface->w, surface->h};
     image.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
