@@ -4,7 +4,8 @@
 // played on the shipped scene at 1080 x 1920 on the headless backend's software renderer, one
 // frame of 1/60 s game time at a time; every frame's work (loop, update, gravity, drawing,
 // present) is timed on the wall clock. Counters: p50, p99 and max frame work in ms, the frames
-// over 16.7 ms, and the resident size after the first game and after ten more restarts.
+// over 16.7 ms, and after 1, 10 and 30 more games and restarts the resident size, the heap in use
+// and the tile atlas' side.
 // --last-frame=FILE.png writes the last frame, to look at where the game ended.
 // Peer: BM_BareSdlFrames, a bare SDL program drawing the same content (the well, the frame, the
 // landed cells, a piece and its shadow, two previews, two text pictures) with one copy per cell
@@ -16,6 +17,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@
 #include "Host/Files/AtomicWrite.h"
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/Tile.h"
+#include "Host/Graphics/TileAtlas.h"
 #include "Host/Log/HostLog.h"
 #include "Host/Testing/ScriptedPlay.h"
 #include "Host/Testing/TempFolder.h"
@@ -58,6 +61,12 @@ double ResidentMegabytes() {
     long resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// Bytes the C heap has handed out and not taken back, small blocks and mapped ones.
+double HeapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
 }
 
 void ReportFrames(benchmark::State& state, const std::vector<double>& ms) {
@@ -97,18 +106,21 @@ void BM_ScriptedGameFrames(benchmark::State& state) {
                 lastFramePath, Host::CurrentImageCodec().EncodePng(game.headless.Screenshot()));
         }
 
-        // Memory: after the first game, and after ten more games ended and restarted.
-        game.PlayToGameOver();
-        game.View()->OnTransform({1, 0});
-        game.headless.Step(2);
-        const double first = ResidentMegabytes();
-        for (int i = 0; i < 10; ++i) {
+        // Memory after 1, 10 and 30 games played to the end and restarted (each restart loads the
+        // scene again, whose new tiles make their pictures again): the resident size, the heap's
+        // bytes in use (which stay level while the resident size may keep freed heap) and the
+        // tile atlas' side.
+        for (int games = 1; games <= 30; ++games) {
             game.PlayToGameOver();
             game.View()->OnTransform({1, 0});
             game.headless.Step(2);
+            if (games == 1 || games == 10 || games == 30) {
+                const std::string after = "_after" + std::to_string(games);
+                state.counters["rss" + after + "_MB"] = ResidentMegabytes();
+                state.counters["heap" + after + "_MB"] = HeapInUseMegabytes();
+                state.counters["atlas" + after + "_px"] = Host::TileAtlas::Shared().Size().x;
+            }
         }
-        state.counters["rss_first_MB"] = first;
-        state.counters["rss_after10_MB"] = ResidentMegabytes();
     }
 }
 BENCHMARK(BM_ScriptedGameFrames)->Unit(benchmark::kSecond)->Iterations(1);

@@ -12,6 +12,7 @@
 #include "Host/Graphics/ImageCodec.h"
 #include "Host/Graphics/SpriteRenderer.h"
 #include "Host/Graphics/TileAndSpriteTypes.h"
+#include "Host/Graphics/TileAtlas.h"
 #include "Host/Graphics/Tilemap.h"
 #include "Host/Testing/HeadlessScene.h"
 #include "Host/Testing/Screenshot.h"
@@ -181,6 +182,31 @@ TEST_P(TileSceneTest, AResizeKeepsTheCameraSizeAndWorldPointsWhereItsViewSays) {
         EXPECT_EQ(pixels, WorldSquare(static_cast<float>(x), static_cast<float>(y), 1, turned));
         EXPECT_TRUE(shot.Fill(pixels, color)) << "cell " << x << "," << y;
         EXPECT_TRUE(shot.Pixel(pixels.x - 1, pixels.y + 3, kBlack));
+    }
+}
+
+TEST_P(TileSceneTest, ReloadingTheSceneGivesBackThePicturesOfTheTilesItMade) {
+    // Each load makes the scene's tiles afresh; the ones of the scene before go with it, and so
+    // do their pictures at every size they were drawn at, kept unused ones included.
+    const Host::TileAtlas& atlas = Host::TileAtlas::Shared();
+    const Vector2Int turned{Screen().y, Screen().x};
+    scene.host.LoadSceneNow("Tiles");
+    scene.Step(2);
+    const int live = atlas.LiveEntries();
+    Vector2Int atlasSize;  // after the first turn, which may grow it once
+    for (int load = 0; load < 6; ++load) {
+        SCOPED_TRACE(testing::Message() << "load " << load);
+        scene.Resize(turned);
+        scene.Step(2);
+        EXPECT_GT(atlas.LiveEntries(), live) << "the first screen's sizes are kept unused";
+        scene.Resize(Screen());
+        const std::uint64_t made = Host::Tile::SizedPicturesMade();
+        scene.host.LoadSceneNow("Tiles");
+        scene.Step(2);
+        EXPECT_GT(Host::Tile::SizedPicturesMade(), made) << "the new tiles make their own";
+        EXPECT_EQ(atlas.LiveEntries(), live);
+        if (load == 0) atlasSize = atlas.Size();
+        EXPECT_EQ(atlas.Size(), atlasSize) << "the freed places are used again";
     }
 }
 
