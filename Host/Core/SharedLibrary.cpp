@@ -15,8 +15,7 @@ std::string LastError() {
 SharedLibrary SharedLibrary::Open(const std::string& file) {
     dlerror();
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        throw IOError("The library '" + file + "' could not be loaded: " + LastError());
+    if (!handle) throw IOError("The library '" + file + "' could not be loaded: " + LastError());
     return SharedLibrary(file, handle);
 }
 

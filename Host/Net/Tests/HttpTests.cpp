@@ -15,8 +15,8 @@
 #include "Host/Frame/TaskScope.h"
 #include "Host/Net/Http.h"
 #include "Host/Net/Tests/FailingAllocations.h"
-#include "Host/Net/Tests/LinkedLibraries.h"
 #include "Host/Net/Tests/LoopbackServer.h"
+#include "Host/Testing/LinkedLibraries.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace {

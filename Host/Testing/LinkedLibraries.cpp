@@ -1,4 +1,4 @@
-#include "Host/Net/Tests/LinkedLibraries.h"
+#include "Host/Testing/LinkedLibraries.h"
 
 #include <elf.h>
 #include <link.h>
@@ -12,8 +12,8 @@ std::vector<std::string> LinkedLibraries() {
             auto& list = *static_cast<std::vector<std::string>*>(out);
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
-                const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(
-                    info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                const auto* entry = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr +
+                                                                       info->dlpi_phdr[i].p_vaddr);
                 const char* strings = nullptr;
                 std::vector<ElfW(Xword)> names;
                 for (; entry->d_tag != DT_NULL; ++entry) {
