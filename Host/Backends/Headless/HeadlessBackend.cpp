@@ -23,6 +23,7 @@ constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_XRGB8888;
 
 HeadlessBackend::HeadlessBackend(Vector2Int size)
     : pointer_(std::make_unique<SdlPointer>()), input_(std::make_unique<SdlInput>(false)) {
+    SdlTextRasterizer::StartDefaultFontLookup();
     Create(size);
     previousAudio_ = InstallAudioDevice(&audio_);
     previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
