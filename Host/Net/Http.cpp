@@ -8,9 +8,11 @@
 #include <chrono>
 #include <coroutine>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
+#include "Host/Core/SharedLibrary.h"
 #include "Host/Frame/Scheduler.h"
 
 namespace Host {
@@ -18,16 +20,55 @@ namespace {
 
 HttpClient* sCurrent = nullptr;
 
-// curl_global_init once for the process, undone at its end.
-void InitCurl() {
-    struct Global {
-        Global() {
-            if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-                throw InvalidOperationError("libcurl could not be initialised.");
-        }
-        ~Global() { curl_global_cleanup(); }
-    };
-    static const Global global;
+// libcurl's functions, taken from the library when the first request needs them.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_setopt) multi_setopt = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_socket_action) multi_socket_action = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_strerror) multi_strerror = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+
+    explicit CurlApi(const SharedLibrary& library) {
+        library.Bind(global_init, "curl_global_init");
+        library.Bind(global_cleanup, "curl_global_cleanup");
+        library.Bind(easy_init, "curl_easy_init");
+        library.Bind(easy_setopt, "curl_easy_setopt");
+        library.Bind(easy_getinfo, "curl_easy_getinfo");
+        library.Bind(easy_cleanup, "curl_easy_cleanup");
+        library.Bind(easy_strerror, "curl_easy_strerror");
+        library.Bind(multi_init, "curl_multi_init");
+        library.Bind(multi_setopt, "curl_multi_setopt");
+        library.Bind(multi_add_handle, "curl_multi_add_handle");
+        library.Bind(multi_remove_handle, "curl_multi_remove_handle");
+        library.Bind(multi_socket_action, "curl_multi_socket_action");
+        library.Bind(multi_info_read, "curl_multi_info_read");
+        library.Bind(multi_strerror, "curl_multi_strerror");
+        library.Bind(multi_cleanup, "curl_multi_cleanup");
+        if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw InvalidOperationError("libcurl could not be initialised.");
+    }
+    ~CurlApi() { global_cleanup(); }
+    CurlApi(const CurlApi&) = delete;
+    CurlApi& operator=(const CurlApi&) = delete;
+};
+
+// The library `file` loaded and initialised once for the process (curl_global_init, undone at
+// the process's end). A failure is not kept: the next request tries again.
+const CurlApi& LoadCurl(const std::string& file) {
+    static std::map<std::string, std::unique_ptr<CurlApi>> loaded;
+    if (auto it = loaded.find(file); it != loaded.end()) return *it->second;
+    auto api = std::make_unique<CurlApi>(SharedLibrary::Open(file));
+    return *loaded.emplace(file, std::move(api)).first->second;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -56,6 +97,8 @@ std::string HttpResponse::Header(std::string_view name) const {
 HttpError::HttpError(HttpResult result) : IOError(result.errorText), result_(std::move(result)) {}
 
 struct HttpClient::Multi {
+    std::string library;            // the file libcurl is loaded from
+    const CurlApi* curl = nullptr;  // from the first request on
     CURLM* handle = nullptr;
     std::vector<Transfer*> waiting;   // not yet in the multi handle: admitted a batch at a time
     std::vector<Transfer*> active;    // in the multi handle
@@ -94,39 +137,40 @@ public:
             Fail(HttpErrorKind::Other, e.what());
             return;
         }
-        easy_ = curl_easy_init();
+        curl_ = client.multi_->curl;
+        easy_ = curl_->easy_init();
         if (!easy_) {
             Fail(HttpErrorKind::Other, "libcurl could not make a transfer");
             return;
         }
         errorBuffer_[0] = '\0';
         const long timeout = static_cast<long>(options_.timeout.count());
-        curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-        curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects));
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeout);
-        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(options_.connectTimeout.count()));
-        curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(options_.maxBodyBytes));
-        curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");  // every coding curl can decode
-        curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Blockfall");
-        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+        curl_->easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+        curl_->easy_setopt(easy_, CURLOPT_PRIVATE, this);
+        curl_->easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+        curl_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(easy_, CURLOPT_MAXREDIRS, static_cast<long>(options_.maxRedirects));
+        curl_->easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeout);
+        curl_->easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
+                           static_cast<long>(options_.connectTimeout.count()));
+        curl_->easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                           static_cast<curl_off_t>(options_.maxBodyBytes));
+        curl_->easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");  // every coding curl can decode
+        curl_->easy_setopt(easy_, CURLOPT_USERAGENT, "Blockfall");
+        curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_->easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_->easy_setopt(easy_, CURLOPT_HEADERDATA, this);
         deadline_ = Scheduler::Instance().Realtime() +
                     static_cast<Nanoseconds>(options_.timeout.count()) * kNanosPerMilli;
         client.Start(*this);
     }
     ~Transfer() {
         if (client_) client_->Remove(*this);
-        if (easy_) curl_easy_cleanup(easy_);
+        if (easy_) curl_->easy_cleanup(easy_);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -218,12 +262,12 @@ private:
     // Fills the result from how curl ended the transfer.
     void Complete(CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl_->easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
         result_.response.status = status;
         if (char* effective = nullptr;
-            curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            curl_->easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             result_.response.url = effective;
-        const std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(code);
+        const std::string detail = errorBuffer_[0] ? errorBuffer_ : curl_->easy_strerror(code);
         if (Stopped()) return Fail(HttpErrorKind::Other, stopped_);
         if (code == CURLE_OK) {
             if (status >= 200 && status < 300) {
@@ -261,6 +305,7 @@ private:
 
     HttpOptions options_;
     std::string url_;
+    const CurlApi* curl_ = nullptr;
     CURL* easy_ = nullptr;
     char errorBuffer_[CURL_ERROR_SIZE];
     char stopped_[160] = "";  // why a callback stopped the transfer, or ""
@@ -286,13 +331,15 @@ int HttpClient::Multi::OnSocket(CURL* easy, curl_socket_t socket, int what, void
         m.sockets[socket] = what;
     } catch (...) {
         Transfer* t = nullptr;
-        if (easy && curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t) == CURLE_OK && t)
+        if (easy && m.curl->easy_getinfo(easy, CURLINFO_PRIVATE, &t) == CURLE_OK && t)
             t->Stop("its connection could not be watched", "out of memory");
     }
     return 0;
 }
 
-HttpClient::HttpClient(Loop& loop) : loop_(loop), multi_(std::make_unique<Multi>()) {
+HttpClient::HttpClient(Loop& loop, std::string library)
+    : loop_(loop), multi_(std::make_unique<Multi>()) {
+    multi_->library = std::move(library);
     if (sCurrent) throw InvalidOperationError("An HTTP client is running already: one at a time.");
     handler_ = loop_.AddHandler(LoopPhase::Update, [this] { Poll(); });
     sCurrent = this;
@@ -304,13 +351,13 @@ bool HttpClient::Started() const noexcept {
 
 void HttpClient::Begin() {
     if (multi_->handle) return;
-    InitCurl();
-    CURLM* handle = curl_multi_init();
+    multi_->curl = &LoadCurl(multi_->library);
+    CURLM* handle = multi_->curl->multi_init();
     if (!handle) throw InvalidOperationError("libcurl could not make a multi handle.");
-    curl_multi_setopt(handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
-    curl_multi_setopt(handle, CURLMOPT_SOCKETDATA, multi_.get());
-    curl_multi_setopt(handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
-    curl_multi_setopt(handle, CURLMOPT_TIMERDATA, multi_.get());
+    multi_->curl->multi_setopt(handle, CURLMOPT_SOCKETFUNCTION, &Multi::OnSocket);
+    multi_->curl->multi_setopt(handle, CURLMOPT_SOCKETDATA, multi_.get());
+    multi_->curl->multi_setopt(handle, CURLMOPT_TIMERFUNCTION, &Multi::OnTimer);
+    multi_->curl->multi_setopt(handle, CURLMOPT_TIMERDATA, multi_.get());
     multi_->handle = handle;
 }
 
@@ -325,7 +372,7 @@ HttpClient::~HttpClient() {
         if (!t->done_) t->Fail(HttpErrorKind::Other, "the HTTP client was closed");
         if (auto h = std::exchange(t->waiter_, {})) Scheduler::Instance().Resume(h, t->epoch_);
     }
-    if (multi_->handle) curl_multi_cleanup(multi_->handle);
+    if (multi_->handle) multi_->curl->multi_cleanup(multi_->handle);
 }
 
 HttpClient* HttpClient::Current() {
@@ -349,9 +396,9 @@ void HttpClient::Start(Transfer& transfer) {
 }
 
 void HttpClient::Admit(Transfer& transfer) {
-    if (const CURLMcode code = curl_multi_add_handle(multi_->handle, transfer.easy_);
+    if (const CURLMcode code = multi_->curl->multi_add_handle(multi_->handle, transfer.easy_);
         code != CURLM_OK) {
-        transfer.Fail(HttpErrorKind::Other, curl_multi_strerror(code));
+        transfer.Fail(HttpErrorKind::Other, multi_->curl->multi_strerror(code));
         multi_->finished.push_back(&transfer);
         return;
     }
@@ -361,7 +408,7 @@ void HttpClient::Admit(Transfer& transfer) {
 
 void HttpClient::Remove(Transfer& transfer) noexcept {
     if (transfer.inMulti_) {
-        curl_multi_remove_handle(multi_->handle, transfer.easy_);
+        multi_->curl->multi_remove_handle(multi_->handle, transfer.easy_);
         transfer.inMulti_ = false;
     }
     std::erase(multi_->waiting, &transfer);
@@ -384,11 +431,11 @@ void HttpClient::Serve() {
         Transfer* t = multi_->waiting.front();
         multi_->waiting.erase(multi_->waiting.begin());
         Admit(*t);
-        curl_multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
+        multi_->curl->multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
     }
     if (multi_->timer && *multi_->timer <= Clock::now()) {
         multi_->timer.reset();
-        curl_multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
+        multi_->curl->multi_socket_action(multi_->handle, CURL_SOCKET_TIMEOUT, 0, &running);
     }
 
     // Which sockets can go on without waiting: poll(2) with a zero timeout.
@@ -414,7 +461,7 @@ void HttpClient::Serve() {
         if (p.revents & (POLLIN | POLLHUP)) mask |= CURL_CSELECT_IN;
         if (p.revents & POLLOUT) mask |= CURL_CSELECT_OUT;
         if (p.revents & (POLLERR | POLLNVAL)) mask |= CURL_CSELECT_ERR;
-        curl_multi_socket_action(multi_->handle, p.fd, mask, &running);
+        multi_->curl->multi_socket_action(multi_->handle, p.fd, mask, &running);
         if (Clock::now() - start >= kFrameBudget) {
             multi_->nextSocket = first + k + 1;
             return;
@@ -440,17 +487,17 @@ void HttpClient::Poll() {
     Serve();
 
     auto finish = [this](Transfer& t) {
-        if (t.inMulti_) curl_multi_remove_handle(multi_->handle, t.easy_);
+        if (t.inMulti_) multi_->curl->multi_remove_handle(multi_->handle, t.easy_);
         t.inMulti_ = false;
         std::erase(multi_->waiting, &t);
         std::erase(multi_->active, &t);
         multi_->finished.push_back(&t);
     };
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_->handle, &left)) {
+    while (CURLMsg* message = multi_->curl->multi_info_read(multi_->handle, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
+        multi_->curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &t);
         const CURLcode code = message->data.result;  // the message dies with the removal
         t->Complete(code);
         finish(*t);

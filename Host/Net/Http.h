@@ -19,9 +19,12 @@
 // leaves a curl callback: a failure there (out of memory) ends that one request with an Other
 // error that says so, and the others go on. Only http and https are spoken, redirects included.
 //
-// The HTTP stack comes up with the first request, not with the client: curl's global
-// initialisation (once for the process, its TLS library with it) and the client's multi handle,
-// so that a start with no download costs none of it.
+// The HTTP stack comes up with the first request, not with the client: libcurl is loaded then
+// (kCurlLibrary, opened at run time: the program does not link it, so a start maps none of it and
+// of its TLS, name and compression libraries), initialised (once for the process) and the
+// client's multi handle made, so that a start with no download costs none of it. When the library
+// cannot be loaded, that request fails with an Other error that names it and why; the next
+// request tries again.
 //
 // One client at a time, on the main thread (like the scene host).
 
@@ -99,8 +102,12 @@ public:
     // data that came in beyond it waits for the next frame.
     static constexpr std::chrono::microseconds kFrameBudget{500};
 
+    // The file libcurl is loaded from (the dynamic linker looks it up).
+    static constexpr const char* kCurlLibrary = "libcurl.so.4";
+
     // Plugs into `loop`'s update phase; InvalidOperationError when another client is running.
-    explicit HttpClient(Loop& loop);
+    // `library`: where libcurl is loaded from at the first request.
+    explicit HttpClient(Loop& loop, std::string library = kCurlLibrary);
     // Frees every transfer still running; their tasks end with an Other error at the next frame
     // update (or are cancelled with the loop).
     ~HttpClient();
@@ -129,7 +136,8 @@ public:
 private:
     friend class Transfer;
     void Poll();
-    // Brings the HTTP stack up when it is not yet; InvalidOperationError when curl cannot.
+    // Brings the HTTP stack up when it is not yet; IOError when libcurl cannot be loaded,
+    // InvalidOperationError when it cannot start.
     void Begin();
     // Lets curl act on the sockets that are ready, within kFrameBudget.
     void Serve();

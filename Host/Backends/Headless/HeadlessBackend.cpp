@@ -1,8 +1,12 @@
 #include "Host/Backends/Headless/HeadlessBackend.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
 
 #include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Backends/SdlCommon/SdlInput.h"
@@ -23,6 +27,7 @@ constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_XRGB8888;
 
 HeadlessBackend::HeadlessBackend(Vector2Int size)
     : pointer_(std::make_unique<SdlPointer>()), input_(std::make_unique<SdlInput>(false)) {
+    SdlTextRasterizer::StartDefaultFontLookup();
     Create(size);
     previousAudio_ = InstallAudioDevice(&audio_);
     previousCodec_ = InstallImageCodec(&SdlImageCodec::Instance());
@@ -40,15 +45,32 @@ HeadlessBackend::~HeadlessBackend() {
 
 void HeadlessBackend::Create(Vector2Int size) {
     if (size.x <= 0 || size.y <= 0) throw ArgumentOutOfRangeError("size");
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, kSurfaceFormat);
-    if (!surface_)
-        throw InvalidOperationError(std::string("No surface for the headless backend: ") +
-                                    SDL_GetError());
+    const std::size_t pitch = static_cast<std::size_t>(size.x) * 4;
+    // Beyond what an SDL surface can address (its pitch and rows are ints).
+    if (static_cast<std::size_t>(size.y) >
+        static_cast<std::size_t>(std::numeric_limits<int>::max()) / pitch)
+        throw ArgumentOutOfRangeError("size");
+    // The frame's pixels come zeroed from the system with all their pages put in by one call
+    // (MAP_POPULATE): a phone-sized frame is 8 MB, which faulted in a page at a time, and then
+    // cleared once more by SDL, cost a cold start several milliseconds.
+    pixelBytes_ = pitch * static_cast<std::size_t>(size.y);
+    void* pixels = mmap(nullptr, pixelBytes_, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pixels == MAP_FAILED)
+        throw InvalidOperationError(std::string("No memory for the headless backend's frame: ") +
+                                    std::strerror(errno));
+    pixels_ = pixels;
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_, size.x, size.y, 32,
+                                                  static_cast<int>(pitch), kSurfaceFormat);
+    if (!surface_) {
+        const std::string reason = SDL_GetError();
+        Release();
+        throw InvalidOperationError("No surface for the headless backend: " + reason);
+    }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer) {
         const std::string reason = SDL_GetError();
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
+        Release();
         throw InvalidOperationError("No software renderer for the headless backend: " + reason);
     }
     renderer_ = std::make_unique<SdlRenderer>(renderer, kSurfaceFormat, true);
@@ -58,8 +80,11 @@ void HeadlessBackend::Create(Vector2Int size) {
 void HeadlessBackend::Release() {
     if (renderer_) SDL_DestroyRenderer(renderer_->Native());
     if (surface_) SDL_FreeSurface(surface_);
+    if (pixels_) munmap(pixels_, pixelBytes_);
     renderer_.reset();
     surface_ = nullptr;
+    pixels_ = nullptr;
+    pixelBytes_ = 0;
 }
 
 void HeadlessBackend::Resize(Vector2Int size) {

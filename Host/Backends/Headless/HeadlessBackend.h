@@ -113,6 +113,9 @@ private:
     void Release();
 
     Vector2Int size_;
+    // The frame's pixels (mapped by Create, unmapped by Release) and the surface over them.
+    void* pixels_ = nullptr;
+    std::size_t pixelBytes_ = 0;
     SDL_Surface* surface_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlPointer> pointer_;

@@ -29,6 +29,7 @@ void SdlBackend::SdlUrlOpener::Open(const std::string& url) {
 }
 
 SdlBackend::SdlBackend(Vector2Int size, const std::string& title) {
+    SdlTextRasterizer::StartDefaultFontLookup();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw InvalidOperationError(std::string("No display for the game window: ") +
                                     SDL_GetError());

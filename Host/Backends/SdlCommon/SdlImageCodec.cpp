@@ -5,9 +5,11 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
 #include "Host/Core/Errors.h"
+#include "Host/Core/SharedLibrary.h"
 
 namespace Host::Backends {
 
@@ -40,31 +42,48 @@ SDL_RWops* StringWriter(std::string& out) {
     return rw;
 }
 
-void InitOnce() {
-    static const bool started = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        return true;
-    }();
-    (void)started;
-}
-
 }  // namespace
+
+// SDL2_image's functions, taken from the library at the first picture.
+struct SdlImageCodec::Api {
+    decltype(&IMG_Init) init = nullptr;
+    decltype(&IMG_LoadPNG_RW) loadPng = nullptr;
+    decltype(&IMG_LoadJPG_RW) loadJpg = nullptr;
+    decltype(&IMG_SavePNG_RW) savePng = nullptr;
+
+    explicit Api(const SharedLibrary& library) {
+        library.Bind(init, "IMG_Init");
+        library.Bind(loadPng, "IMG_LoadPNG_RW");
+        library.Bind(loadJpg, "IMG_LoadJPG_RW");
+        library.Bind(savePng, "IMG_SavePNG_RW");
+        init(IMG_INIT_PNG | IMG_INIT_JPG);
+    }
+};
+
+SdlImageCodec::SdlImageCodec(std::string library) : library_(std::move(library)) {}
+
+SdlImageCodec::~SdlImageCodec() = default;
 
 const SdlImageCodec& SdlImageCodec::Instance() {
     static const SdlImageCodec codec;
     return codec;
 }
 
+const SdlImageCodec::Api& SdlImageCodec::Load() const {
+    const std::lock_guard lock(loading_);
+    if (!api_) api_ = std::make_unique<const Api>(SharedLibrary::Open(library_));
+    return *api_;
+}
+
 Image SdlImageCodec::DecodeChecked(std::string_view bytes, const PictureHeader& header,
                                    const std::string& name) const {
-    InitOnce();
+    const Api& api = Load();
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw InvalidDataError("'" + name + "' is not a picture (too large a file)");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw InvalidOperationError(std::string("No stream for a picture: ") + SDL_GetError());
     // The format's own reader only: IMG_Load_RW would take any format it knows by its content.
-    SDL_Surface* surface =
-        header.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* surface = header.format == PictureFormat::Png ? api.loadPng(rw) : api.loadJpg(rw);
     SDL_RWclose(rw);
     if (!surface) {
         throw InvalidDataError("'" + name + "' is not a picture: " + IMG_GetError());
@@ -81,8 +100,8 @@ Image SdlImageCodec::DecodeChecked(std::string_view bytes, const PictureHeader& 
 }
 
 std::string SdlImageCodec::EncodePng(const Image& image) const {
-    InitOnce();
     if (image.Empty()) throw ArgumentOutOfRangeError("image");
+    const Api& api = Load();
     static_assert(sizeof(Image::Pixel) == 4);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Image::Pixel*>(image.pixels.data()), image.size.x, image.size.y, 32,
@@ -98,7 +117,7 @@ std::string SdlImageCodec::EncodePng(const Image& image) const {
         SDL_FreeSurface(surface);
         throw;
     }
-    const int result = IMG_SavePNG_RW(surface, rw, 1);
+    const int result = api.savePng(surface, rw, 1);
     SDL_FreeSurface(surface);
     if (result != 0) throw InvalidOperationError(std::string("PNG not written: ") + IMG_GetError());
     return out;

@@ -174,9 +174,9 @@ void MapFile(DefaultFont& font) {
 }
 
 // Looked up once per process (which fonts are installed does not change while the game runs), on
-// a thread of its own from the first rasteriser on, so that fontconfig's start-up overlaps the
-// scene's loading instead of delaying the first text. (Where no thread can be started, the lookup
-// runs at the first use instead.)
+// a thread of its own from the backend's start on (StartDefaultFontLookup), so that fontconfig's
+// start-up overlaps the scene's loading instead of delaying the first text. (Where no thread can be
+// started, the lookup runs at the first use instead.)
 std::shared_future<std::optional<DefaultFont>>& DefaultFontTask() {
     static std::shared_future<std::optional<DefaultFont>> task =
         std::async(std::launch::async | std::launch::deferred, [] {
@@ -360,6 +360,10 @@ private:
         return g;
     }
 };
+
+void SdlTextRasterizer::StartDefaultFontLookup() {
+    DefaultFontTask();
+}
 
 SdlTextRasterizer::SdlTextRasterizer() {
     if (TTF_Init() != 0) {

@@ -32,6 +32,11 @@ public:
                  int maxHeight = 0) const override;
     void CheckFont(const Font& font) const override;
 
+    // Starts looking the default font up (once for the process, on a thread of its own) when it
+    // has not started yet. The backends call it before their own set-up (the video subsystem, the
+    // frame's surface), which the lookup then overlaps instead of delaying the first text.
+    static void StartDefaultFontLookup();
+
     // The file of the default font (for messages and tests); InvalidOperationError when
     // fontconfig finds none.
     static const std::string& DefaultFontFile();

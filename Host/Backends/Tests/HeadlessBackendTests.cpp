@@ -63,8 +63,30 @@ TEST(HeadlessBackendTest, InjectedEventsReachTheHostAtTheNextPump) {
     EXPECT_TRUE(fixture.loop.QuitRequested());
 }
 
-TEST(HeadlessBackendTest, ASizeWithoutPixelsIsRefused) {
-    EXPECT_THROW(HeadlessBackend({0, 10}), Host::ArgumentOutOfRangeError);
+TEST(HeadlessBackendTest, ASizeWithoutPixelsOrBeyondASurfaceIsRefused) {
+    for (const Host::Vector2Int size :
+         {Host::Vector2Int{0, 10}, Host::Vector2Int{10, -1}, Host::Vector2Int{1 << 15, 1 << 14}}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        EXPECT_THROW(HeadlessBackend backend(size), Host::ArgumentOutOfRangeError);
+    }
+}
+
+TEST(HeadlessBackendTest, AFrameStartsBlackAndKeepsItsPixelsAcrossAResize) {
+    HeadlessBackend backend({6, 4});
+    const Host::Image first = backend.Screenshot();
+    ASSERT_EQ(first.size, (Host::Vector2Int{6, 4}));
+    for (const auto& p : first.pixels) EXPECT_EQ(p.r + p.g + p.b, 0);
+    backend.BeginFrame();
+    backend.Renderer().Clear(Host::Color(1, 0, 0, 1));
+    EXPECT_EQ(backend.Screenshot().pixels.front().r, 255);
+    backend.Present();
+    backend.Resize({3, 5});
+    backend.BeginFrame();
+    backend.Renderer().Clear(Host::Color(0, 0, 1, 1));
+    const Host::Image resized = backend.Screenshot();
+    backend.Present();
+    ASSERT_EQ(resized.size, (Host::Vector2Int{3, 5}));
+    for (const auto& p : resized.pixels) EXPECT_EQ(p.b, 255);
 }
 
 // The window backend as a player's build opens it, on SDL's offscreen video driver (or the one

@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "Host/Backends/Headless/HeadlessBackend.h"
+#include "Host/Backends/SdlCommon/SdlImageCodec.h"
 #include "Host/Graphics/ImageCodec.h"
+#include "Host/Testing/LinkedLibraries.h"
 
 namespace {
 
 using Pixel = Host::Image::Pixel;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::ThrowsMessage;
 
 TEST(SdlImageCodecTest, APngKeepsEveryPixelAndItsAlpha) {
     Host::Backends::HeadlessBackend backend({4, 4});
@@ -139,6 +145,43 @@ TEST(SdlImageCodecTest, EachBackendInstallsItsCodecAndPutsThePreviousOneBack) {
     }
     EXPECT_EQ(&Host::CurrentImageCodec(), &before);
     Host::InstallImageCodec(none);
+}
+
+TEST(SdlImageCodecTest, SdlImageIsLoadedAtTheFirstPictureNotLinked) {
+    EXPECT_THAT(Host::Testing::LinkedLibraries(), Contains(HasSubstr("libSDL2-2.0")));
+    EXPECT_THAT(Host::Testing::LinkedLibraries(), Not(Contains(HasSubstr("SDL2_image"))));
+    // A codec of its own loads the library at its first use and works as the installed one.
+    const Host::Backends::SdlImageCodec codec;
+    const std::string png = codec.EncodePng(Host::Image({2, 2}));
+    EXPECT_EQ(codec.Decode(png, "fresh").size, (Host::Vector2Int{2, 2}));
+}
+
+TEST(SdlImageCodecTest, ALibraryThatCannotBeLoadedFailsThatCallAndSaysWhy) {
+    Host::Backends::HeadlessBackend backend({4, 4});
+    const std::string png = Host::CurrentImageCodec().EncodePng(Host::Image({3, 2}));
+    struct Case {
+        const char* library;
+        const char* cause;
+    };
+    for (const Case& c : {
+             Case{"libblockfall-no-such-library.so.1",
+                  "The library 'libblockfall-no-such-library.so.1' could not be loaded: "},
+             Case{"libm.so.6", "The library 'libm.so.6' has no 'IMG_Init'."},
+         }) {
+        SCOPED_TRACE(c.library);
+        const Host::Backends::SdlImageCodec codec(c.library);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_THAT([&] { codec.Decode(png, "Tiles/a.png"); },
+                        ThrowsMessage<Host::IOError>(HasSubstr(c.cause)));
+            EXPECT_THAT(
+                [&] {
+                    codec.EncodePng(Host::Image({1, 1}));
+                },
+                ThrowsMessage<Host::IOError>(HasSubstr(c.cause)));
+        }
+        // Bytes that are no picture are told so before any library is needed.
+        EXPECT_THROW(codec.Decode("plain text", "notes.txt"), Host::InvalidDataError);
+    }
 }
 
 }  // namespace

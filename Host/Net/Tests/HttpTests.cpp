@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Host/Frame/Awaitables.h"
 #include "Host/Frame/Task.h"
@@ -15,12 +16,15 @@
 #include "Host/Net/Http.h"
 #include "Host/Net/Tests/FailingAllocations.h"
 #include "Host/Net/Tests/LoopbackServer.h"
+#include "Host/Testing/LinkedLibraries.h"
 #include "Host/Testing/VirtualLoop.h"
 
 namespace {
 
 using Host::HttpErrorKind;
+using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -292,6 +296,44 @@ TEST(HttpClientTest, TheHttpStackComesUpWithTheFirstRequest) {
     EXPECT_FALSE(task.IsCompleted()) << "the request goes out in a frame, as any other";
     ASSERT_TRUE(loop.StepUntil([&] { return task.IsCompleted(); }, 2'000'000, 0.0));
     EXPECT_EQ(task.Result().body, "hello");
+}
+
+TEST(HttpClientTest, TheProgramDoesNotLinkLibcurl) {
+    const std::vector<std::string> needed = Host::Testing::LinkedLibraries();
+    ASSERT_FALSE(needed.empty()) << "the program's dynamic section was not read";
+    EXPECT_THAT(needed, Contains(HasSubstr("libc.so")));
+    EXPECT_THAT(needed, Not(Contains(HasSubstr("libcurl"))))
+        << "libcurl is loaded at the first request, not with the program";
+}
+
+TEST(HttpClientTest, ALibcurlThatCannotBeLoadedFailsTheRequestAndSaysWhy) {
+    struct Case {
+        const char* library;
+        const char* cause;
+    };
+    for (const Case& c : {
+             Case{"libblockfall-no-such-library.so.1",
+                  "The library 'libblockfall-no-such-library.so.1' could not be loaded"},
+             // A library that loads but is not libcurl.
+             Case{"libm.so.6", "The library 'libm.so.6' has no 'curl_global_init'."},
+         }) {
+        SCOPED_TRACE(c.library);
+        Host::Testing::VirtualLoop loop;
+        Host::HttpClient client(loop, c.library);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            auto task = client.Send("http://127.0.0.1:9/hello");
+            ASSERT_TRUE(task.IsCompleted()) << "nothing to wait for";
+            const Host::HttpResult& result = task.Result();
+            EXPECT_EQ(result.error, HttpErrorKind::Other);
+            EXPECT_THAT(result.errorText, HasSubstr("GET http://127.0.0.1:9/hello failed: "));
+            EXPECT_THAT(result.errorText, HasSubstr(c.cause));
+            EXPECT_FALSE(client.Started());
+            EXPECT_EQ(client.ActiveCount(), 0u);
+        }
+        auto get = client.Get("http://127.0.0.1:9/hello");
+        ASSERT_TRUE(get.IsCompleted());
+        EXPECT_THROW(get.Result(), Host::HttpError);
+    }
 }
 
 TEST(HttpClientTest, OneClientAtATime) {
