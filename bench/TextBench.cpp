@@ -2,8 +2,8 @@
 // drawing, present) with a full, unchanged on-screen log of 10,000 characters, against the same
 // frame with no console. In both, the score text moves every frame, so that every frame is drawn
 // (a frame equal to the one shown is not drawn at all). The difference is what the console costs
-// a drawn frame; the target is 1 ms at most. The "renders" counter shows that the label is not rasterised again, "allocations" the
-// C++ heap allocations per frame.
+// a drawn frame; the target is 1 ms at most. The "renders" counter shows that the label is not
+// rasterised again, "allocations" the C++ heap allocations per frame.
 //
 // Peer, in the same run: a bare SDL program (no Host) with the same software renderer on a surface
 // of the same size, clearing and presenting a frame, with and without one copy of the console's
