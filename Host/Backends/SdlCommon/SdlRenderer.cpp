@@ -357,6 +357,7 @@ bool SdlRenderer::Composite(TextureData& texture, RectInt source, Vector2Int at)
     const int dx = source.x - at.x;  // texture column of a surface column
     const int dy = source.y - at.y;
     const int width = texture.size.x;
+    constexpr int kAhead = 2;
     for (int y = y0; y < y1; ++y) {
         const int ty = y + dy;
         auto* row =
@@ -366,6 +367,24 @@ bool SdlRenderer::Composite(TextureData& texture, RectInt source, Vector2Int at)
         const std::uint32_t* src = texture.targetPixels.data() + base;
         const int tx0 = x0 + dx;
         const int tx1 = x1 + dx;
+        // The pixels two rows on are asked of memory now: each row starts a new stream that the
+        // processor's own prefetching finds late, and the loop waits on memory more than it
+        // computes.
+        if (y + kAhead < y1) {
+            const int ahead = ty + kAhead;
+            const std::uint32_t* aheadSrc =
+                texture.targetPixels.data() + static_cast<std::size_t>(ahead) * width;
+            const std::uint8_t* aheadRow = static_cast<std::uint8_t*>(surface->pixels) +
+                                           static_cast<std::ptrdiff_t>(y + kAhead) * surface->pitch;
+            for (std::uint32_t k = texture.rowSpans[ahead]; k < texture.rowSpans[ahead + 1]; ++k) {
+                const int s0 = std::max<int>(texture.spans[k].x0, tx0);
+                const int s1 = std::min<int>(texture.spans[k].x1, tx1);
+                for (int x = s0; x < s1; x += 16) {
+                    __builtin_prefetch(aheadSrc + x);
+                    __builtin_prefetch(aheadRow + static_cast<std::ptrdiff_t>(x - dx) * 4, 1);
+                }
+            }
+        }
         for (std::uint32_t k = texture.rowSpans[ty]; k < texture.rowSpans[ty + 1]; ++k) {
             const TextureData::Span& span = texture.spans[k];
             const int s0 = std::max<int>(span.x0, tx0);

@@ -2,14 +2,13 @@
 // what it draws against what SDL's blending draws of the same calls, on targets of several
 // formats, and the draws it leaves to SDL.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <algorithm>
 #include <string>
 
 #include "Host/Backends/SdlCommon/SdlRenderer.h"
@@ -71,7 +70,8 @@ Host::Image Ground() {
     Host::Image image({kWidth, kHeight});
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            image.At(x, y) = {static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(y * 13),
+            image.At(x, y) = {static_cast<std::uint8_t>(x * 7 + y),
+                              static_cast<std::uint8_t>(y * 13),
                               static_cast<std::uint8_t>((x ^ y) * 3), 255};
         }
     }
