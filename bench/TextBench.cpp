@@ -1,8 +1,9 @@
 // Cost of the on-screen log in a frame: one whole headless frame at 1080 x 1920 (loop, update,
 // drawing, present) with a full, unchanged on-screen log of 10,000 characters, against the same
-// frame with no console. The difference is what the console costs a frame; the target is 1 ms at
-// most. The "renders" counter shows that the label is not rasterised again, "allocations" the
-// C++ heap allocations per frame.
+// frame with no console. In both, the score text moves every frame, so that every frame is drawn
+// (a frame equal to the one shown is not drawn at all). The difference is what the console costs
+// a drawn frame; the target is 1 ms at most. The "renders" counter shows that the label is not
+// rasterised again, "allocations" the C++ heap allocations per frame.
 //
 // Peer, in the same run: a bare SDL program (no Host) with the same software renderer on a surface
 // of the same size, clearing and presenting a frame, with and without one copy of the console's
@@ -78,9 +79,19 @@ void RunFrames(benchmark::State& state, bool console) {
             return;
         }
     }
+    const Host::Ref<Host::TextRenderer> score = scene.host.FindFirstActive<Host::TextRenderer>();
+    if (!score) {
+        state.SkipWithError("no text to move");
+        return;
+    }
     const std::uint64_t renders = Host::Gui::LabelRenderCount();
     const long long allocations = bench::gAllocations.load();
-    for (auto _ : state) scene.Step();
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        score->Object().SetLocalPosition({right ? 0.5f : 0.0f, 3, 0});
+        scene.Step();
+    }
     state.counters["renders"] = static_cast<double>(Host::Gui::LabelRenderCount() - renders);
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(bench::gAllocations.load() - allocations),

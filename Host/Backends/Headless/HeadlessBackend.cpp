@@ -74,6 +74,7 @@ void HeadlessBackend::Create(Vector2Int size) {
         throw InvalidOperationError("No software renderer for the headless backend: " + reason);
     }
     renderer_ = std::make_unique<SdlRenderer>(renderer, kSurfaceFormat, true);
+    renderer_->SetTargetSurface(surface_);
     size_ = size;
 }
 

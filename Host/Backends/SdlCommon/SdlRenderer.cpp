@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -35,6 +36,67 @@ SDL_Rect ToSdl(RectInt rect) {
     return {rect.xMin(), rect.yMin(), rect.xMax() - rect.xMin(), rect.yMax() - rect.yMin()};
 }
 
+// Whether the own compositor draws onto `format`: the formats whose blending of an ARGB8888
+// texture by SDL it follows (SDL mixes other formats in other ways).
+bool IsCompositeTarget(Uint32 format) {
+    return format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace
+
+namespace {
+
+// `src` over `dst`, each source pixel by its own alpha, which it carries in the byte that is not
+// red, green or blue (at `alphaShift`). Each byte mixes as SDL's software blending mixes it: the
+// source's share (s * a) >> 8 plus the target's (d * (255 - a)) >> 8, save that alpha 0 leaves
+// the pixel as it is and 255 copies it (their weights 256). The alpha byte mixes as 255, so that
+// a target alpha becomes a + dst * (1 - a). Two bytes at a time in the 16-bit halves of each
+// 32-bit word, four pixels at a time in the compiler's portable vectors (16-bit multiplies: SSE2
+// on x86-64, NEON on ARM).
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+
+inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, int alphaShift) {
+    const std::uint32_t a = (s >> alphaShift) & 0xFFu;
+    s |= 0xFFu << alphaShift;
+    const std::uint32_t ws = a + (a == 255 ? 1 : 0);
+    const std::uint32_t wd = 255 - a + (a == 0 ? 1 : 0);
+    const std::uint32_t rb = (((s & 0x00FF00FFu) * ws >> 8) & 0x00FF00FFu) +
+                             (((d & 0x00FF00FFu) * wd >> 8) & 0x00FF00FFu);
+    const std::uint32_t ag = (((s >> 8) & 0x00FF00FFu) * ws & 0xFF00FF00u) +
+                             (((d >> 8) & 0x00FF00FFu) * wd & 0xFF00FF00u);
+    return rb | ag;
+}
+
+void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift) {
+    constexpr U32x4 kLow = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
+    constexpr U32x4 kByte = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
+    constexpr U16x8 kHigh = {0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00};
+    constexpr U16x8 kZero = {};
+    const std::uint32_t alphaMask = 0xFFu << alphaShift;
+    const U32x4 alphaBits = {alphaMask, alphaMask, alphaMask, alphaMask};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        U32x4 s;
+        U32x4 d;
+        std::memcpy(&s, src + i, sizeof s);
+        std::memcpy(&d, dst + i, sizeof d);
+        const U32x4 a32 = (s >> alphaShift) & kByte;
+        s |= alphaBits;
+        const U16x8 a = std::bit_cast<U16x8>(a32 | (a32 << 16));
+        // The comparisons give all ones (minus one) where they hold.
+        const U16x8 ws = a - std::bit_cast<U16x8>(a == std::bit_cast<U16x8>(kLow));
+        const U16x8 wd = std::bit_cast<U16x8>(kLow) - a - std::bit_cast<U16x8>(a == kZero);
+        const U16x8 rb = ((std::bit_cast<U16x8>(s & kLow) * ws) >> 8) +
+                         ((std::bit_cast<U16x8>(d & kLow) * wd) >> 8);
+        const U16x8 ag = ((std::bit_cast<U16x8>((s >> 8) & kLow) * ws) & kHigh) +
+                         ((std::bit_cast<U16x8>((d >> 8) & kLow) * wd) & kHigh);
+        const U32x4 out = std::bit_cast<U32x4>(rb) | std::bit_cast<U32x4>(ag);
+        std::memcpy(dst + i, &out, sizeof out);
+    }
+    for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alphaShift);
+}
+
 }  // namespace
 
 // A texture's SDL texture and what the blending decision needs to know of its pixels. Shared by
@@ -51,6 +113,20 @@ struct SdlRenderer::TextureData {
     bool opaque = true;                                   // every pixel has alpha 255
     std::vector<std::uint8_t> alpha;                      // each pixel's alpha, unless opaque
     std::unordered_map<std::uint64_t, bool> opaqueParts;  // by part of the texture
+
+    // For the own compositor (a texture with alpha, on a software target it can blend onto):
+    // the pixels in the target's format with their alpha in the byte the format leaves to alpha
+    // or to nothing (at alphaShift), and each row's runs of pixels that are not fully
+    // transparent, `rowSpans[y]` to `rowSpans[y + 1]` in `spans`. Empty otherwise.
+    struct Span {
+        std::uint16_t x0 = 0;
+        std::uint16_t x1 = 0;
+        bool opaque = false;  // every pixel of the run has alpha 255
+    };
+    std::vector<std::uint32_t> targetPixels;
+    int alphaShift = 24;
+    std::vector<std::uint32_t> rowSpans;
+    std::vector<Span> spans;
 
     ~TextureData() {
         if (native && *alive) SDL_DestroyTexture(native);
@@ -175,11 +251,154 @@ void SdlRenderer::Upload(TextureData& data, const Image& image) {
     data.opaque = opaque;
     data.alpha.clear();
     data.opaqueParts.clear();
+    data.targetPixels.clear();
+    data.rowSpans.clear();
+    data.spans.clear();
     if (!opaque) {
         data.alpha.resize(image.pixels.size());
         for (std::size_t i = 0; i < image.pixels.size(); ++i) data.alpha[i] = image.pixels[i].a;
+        if (software_ && IsCompositeTarget(targetFormat_) && image.size.x <= 0xFFFF) {
+            PrepareComposite(data, image);
+        }
     }
     ++data.version;
+}
+
+void SdlRenderer::PrepareComposite(TextureData& data, const Image& image) {
+    const SDL_PixelFormat* format = SDL_AllocFormat(targetFormat_);
+    if (!format) return;
+    data.alphaShift = std::countr_zero(~(format->Rmask | format->Gmask | format->Bmask));
+    data.targetPixels.resize(image.pixels.size());
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        const Image::Pixel p = image.pixels[i];
+        data.targetPixels[i] = static_cast<std::uint32_t>(p.r) << format->Rshift |
+                               static_cast<std::uint32_t>(p.g) << format->Gshift |
+                               static_cast<std::uint32_t>(p.b) << format->Bshift |
+                               static_cast<std::uint32_t>(p.a) << data.alphaShift;
+    }
+    SDL_FreeFormat(const_cast<SDL_PixelFormat*>(format));
+    data.rowSpans.reserve(static_cast<std::size_t>(image.size.y) + 1);
+    for (int y = 0; y < image.size.y; ++y) {
+        data.rowSpans.push_back(static_cast<std::uint32_t>(data.spans.size()));
+        const std::uint8_t* row = &data.alpha[static_cast<std::size_t>(y) * image.size.x];
+        for (int x = 0; x < image.size.x;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            // A run goes on across gaps of transparent pixels shorter than kGap: blending them
+            // leaves them as they are, and costs less than starting a run again.
+            constexpr int kGap = 16;
+            TextureData::Span span;
+            span.x0 = static_cast<std::uint16_t>(x);
+            span.opaque = true;
+            int end = x;
+            for (int gap = 0; x < image.size.x && gap < kGap; ++x) {
+                if (row[x] == 0) {
+                    ++gap;
+                    continue;
+                }
+                gap = 0;
+                end = x + 1;
+                span.opaque = span.opaque && row[x] == 255;
+            }
+            span.opaque = span.opaque && std::find(row + span.x0, row + end, 0) == row + end;
+            span.x1 = static_cast<std::uint16_t>(end);
+            x = end;
+            data.spans.push_back(span);
+        }
+    }
+    data.rowSpans.push_back(static_cast<std::uint32_t>(data.spans.size()));
+}
+
+SDL_Surface* SdlRenderer::CompositeTarget() const {
+    if (!software_ || !IsCompositeTarget(targetFormat_) || SDL_GetRenderTarget(renderer_))
+        return nullptr;
+    SDL_Surface* surface = targetSurface_;
+    if (!surface) {
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        if (!window) return nullptr;
+        surface = SDL_GetWindowSurface(window);
+    }
+    if (!surface || surface->format->format != targetFormat_) return nullptr;
+    // Drawing lands on the surface's pixels one to one only with the whole surface as viewport
+    // and no scale.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    if (viewport.x != 0 || viewport.y != 0 || viewport.w != surface->w ||
+        viewport.h != surface->h || sx != 1.0f || sy != 1.0f || lw != 0 || lh != 0) {
+        return nullptr;
+    }
+    return surface;
+}
+
+bool SdlRenderer::Composite(TextureData& texture, RectInt source, Vector2Int at) {
+    SDL_Surface* surface = CompositeTarget();
+    if (!surface) return false;
+    // What SDL still holds of this frame lands first.
+    SDL_RenderFlush(renderer_);
+    int x0 = std::max(0, at.x);
+    int y0 = std::max(0, at.y);
+    int x1 = std::min(surface->w, at.x + source.width);
+    int y1 = std::min(surface->h, at.y + source.height);
+    if (clip_) {
+        x0 = std::max(x0, clip_->xMin());
+        y0 = std::max(y0, clip_->yMin());
+        x1 = std::min(x1, clip_->xMax());
+        y1 = std::min(y1, clip_->yMax());
+    }
+    ++composited_;
+    if (x1 <= x0 || y1 <= y0) return true;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    const int dx = source.x - at.x;  // texture column of a surface column
+    const int dy = source.y - at.y;
+    const int width = texture.size.x;
+    constexpr int kAhead = 2;
+    for (int y = y0; y < y1; ++y) {
+        const int ty = y + dy;
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                             static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        const std::size_t base = static_cast<std::size_t>(ty) * width;
+        const std::uint32_t* src = texture.targetPixels.data() + base;
+        const int tx0 = x0 + dx;
+        const int tx1 = x1 + dx;
+        // The pixels two rows on are asked of memory now: each row starts a new stream that the
+        // processor's own prefetching finds late, and the loop waits on memory more than it
+        // computes.
+        if (y + kAhead < y1) {
+            const int ahead = ty + kAhead;
+            const std::uint32_t* aheadSrc =
+                texture.targetPixels.data() + static_cast<std::size_t>(ahead) * width;
+            const std::uint8_t* aheadRow = static_cast<std::uint8_t*>(surface->pixels) +
+                                           static_cast<std::ptrdiff_t>(y + kAhead) * surface->pitch;
+            for (std::uint32_t k = texture.rowSpans[ahead]; k < texture.rowSpans[ahead + 1]; ++k) {
+                const int s0 = std::max<int>(texture.spans[k].x0, tx0);
+                const int s1 = std::min<int>(texture.spans[k].x1, tx1);
+                for (int x = s0; x < s1; x += 16) {
+                    __builtin_prefetch(aheadSrc + x);
+                    __builtin_prefetch(aheadRow + static_cast<std::ptrdiff_t>(x - dx) * 4, 1);
+                }
+            }
+        }
+        for (std::uint32_t k = texture.rowSpans[ty]; k < texture.rowSpans[ty + 1]; ++k) {
+            const TextureData::Span& span = texture.spans[k];
+            const int s0 = std::max<int>(span.x0, tx0);
+            const int s1 = std::min<int>(span.x1, tx1);
+            if (s1 <= s0) continue;
+            if (span.opaque) {
+                std::memcpy(row + (s0 - dx), src + s0, static_cast<std::size_t>(s1 - s0) * 4);
+            } else {
+                BlendSpan(row + (s0 - dx), src + s0, s1 - s0, texture.alphaShift);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
 }
 
 std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image, bool smooth) {
@@ -380,6 +599,8 @@ void SdlRenderer::DoLines(std::span<const Vector2> points, Image::Pixel color) {
 }
 
 void SdlRenderer::DoClip(const RectInt* clip) {
+    clip_.reset();
+    if (clip) clip_ = *clip;
     if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -439,6 +660,41 @@ bool SameColour(std::span<const Vertex> v, const Quad& quad) {
     for (int corner : quad.corners)
         if (!(v[static_cast<std::size_t>(corner)].color == c)) return false;
     return true;
+}
+
+// Whether the quad shows a part of its texture untinted, one texel to one whole pixel, the
+// right way round: the part (in texels, as SDL's software renderer truncates the coordinates) and
+// where its top left lands.
+bool UnscaledWhiteQuad(std::span<const Vertex> v, const Quad& quad, float w, float h,
+                       RectInt& source, Vector2Int& at) {
+    const Image::Pixel white{255, 255, 255, 255};
+    for (int corner : quad.corners)
+        if (!(v[static_cast<std::size_t>(corner)].color == white)) return false;
+    const Vertex& tl = v[static_cast<std::size_t>(quad.topLeft)];
+    const Vertex& br = v[static_cast<std::size_t>(quad.bottomRight)];
+    for (int corner : quad.corners) {
+        const Vertex& c = v[static_cast<std::size_t>(corner)];
+        // Each corner's texel coordinates follow its place: no turn, no mirror.
+        if ((c.position.x == tl.position.x) != (c.uv.x == tl.uv.x) ||
+            (c.position.y == tl.position.y) != (c.uv.y == tl.uv.y)) {
+            return false;
+        }
+    }
+    if (!(tl.uv.x < br.uv.x && tl.uv.y < br.uv.y)) return false;
+    const float x0 = std::floor(tl.uv.x * w);
+    const float y0 = std::floor(tl.uv.y * h);
+    const float x1 = std::floor(br.uv.x * w);
+    const float y1 = std::floor(br.uv.y * h);
+    if (x0 < 0 || y0 < 0 || x1 > w || y1 > h) return false;
+    if (tl.position.x != std::floor(tl.position.x) || tl.position.y != std::floor(tl.position.y))
+        return false;
+    if (br.position.x - tl.position.x != x1 - x0 || br.position.y - tl.position.y != y1 - y0)
+        return false;
+    if (std::fabs(tl.position.x) > 1e7f || std::fabs(tl.position.y) > 1e7f) return false;
+    source = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+              static_cast<int>(y1 - y0)};
+    at = {static_cast<int>(tl.position.x), static_cast<int>(tl.position.y)};
+    return source.width > 0 && source.height > 0;
 }
 
 bool OpaqueColours(std::span<const Vertex> v, const int* corners, int count) {
@@ -528,6 +784,16 @@ void SdlRenderer::DoGeometry(TextureData* texture, std::span<const Vertex> verti
                                                       static_cast<int>(std::floor(v0 * h)),
                                                       static_cast<int>(std::ceil(u1 * w)),
                                                       static_cast<int>(std::ceil(v1 * h)));
+                RectInt source;
+                Vector2Int at;
+                if (!opaque && !texture->spans.empty() &&
+                    UnscaledWhiteQuad(vertices, quad, w, h, source, at)) {
+                    flush();
+                    if (Composite(*texture, source, at)) {
+                        t += 2;
+                        continue;
+                    }
+                }
                 add(a, 6, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             }
             t += 2;

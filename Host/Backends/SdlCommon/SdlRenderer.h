@@ -12,6 +12,12 @@
 // - Textures are kept in the formats that SDL copies fastest onto the target: an opaque picture
 //   in the target's own format (a plain copy, unscaled or stretched), one with alpha in
 //   ARGB8888 (SDL's fast blend onto the XRGB8888 that X11 and Wayland windows have).
+// - A textured quad that blends, shows its texture untinted and unscaled on whole pixels (text
+//   pictures, as Gui labels draw them), and lands on a software target whose pixels it can reach
+//   (SetTargetSurface, or the window's surface) in XRGB8888 or ARGB8888 is blended here, not by
+//   SDL: only the runs of the texture's pixels that are not fully transparent are touched, wholly
+//   opaque runs copied, the rest mixed four pixels at a time by integer vectors as SDL mixes them
+//   (within one level). Other target formats are left to SDL.
 // - Frames (Renderer::BeginFrame): the calls of a frame are kept and carried out at EndFrame,
 //   unless they equal those of the frame the target shows (see Renderer.h); only a target that
 //   keeps its pixels between presents (`keepsFrames`: a software surface, or a window on the
@@ -21,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Host/Graphics/Renderer.h"
@@ -49,6 +56,11 @@ public:
     // frame is drawn whatever it holds.
     void Invalidate() noexcept { shownValid_ = false; }
     bool InFrame() const noexcept { return recording_; }
+    // The surface that `renderer` (a software renderer) draws onto, for the own compositor; a
+    // window's renderer finds its window's surface itself.
+    void SetTargetSurface(SDL_Surface* surface) noexcept { targetSurface_ = surface; }
+    // How many quads the own compositor drew (tests watch which path a draw took).
+    std::uint64_t CompositedQuads() const noexcept { return composited_; }
     // Carries out what the open frame recorded so far (the rest of it is carried out as it
     // comes), so that the target shows it now; nothing outside a frame.
     void Flush();
@@ -93,10 +105,19 @@ private:
     void DoLines(std::span<const Vector2> points, Image::Pixel color);
     void DoClip(const RectInt* clip);
     void Upload(TextureData& data, const Image& image);
+    void PrepareComposite(TextureData& data, const Image& image);
+    // The surface the own compositor may draw on now, or null (see the header's top).
+    SDL_Surface* CompositeTarget() const;
+    // Blends the texels `source` of `texture` onto the target with their top left at `at`,
+    // within the clip; false (nothing drawn) where the target is not one it can draw on.
+    bool Composite(TextureData& texture, RectInt source, Vector2Int at);
 
     SDL_Renderer* renderer_;
     Uint32 targetFormat_;
     bool software_ = false;
+    SDL_Surface* targetSurface_ = nullptr;
+    std::optional<RectInt> clip_;  // the clip of the drawing carried out, if any
+    std::uint64_t composited_ = 0;
     bool keepsFrames_;
     // Shared with the textures made here: false once this renderer is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
