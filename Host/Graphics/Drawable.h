@@ -14,6 +14,26 @@
 
 namespace Host {
 
+// Tells, draw after draw, whether a drawn size holds: a size that changed in the last draw too is
+// on its way somewhere else (an animated scale, a zoom), so a drawer stretches its own picture
+// meanwhile instead of making one at each passing size.
+template <typename Size>
+class SettledSize {
+public:
+    // Whether `size`, drawn now, is settled: unchanged, or changed after a draw that kept it.
+    bool Settled(const Size& size) {
+        const bool changed = !(size == last_);
+        const bool settled = !(changed && changedLast_);
+        changedLast_ = changed;
+        last_ = size;
+        return settled;
+    }
+
+private:
+    Size last_{};
+    bool changedLast_ = false;
+};
+
 // What a drawable draws with: the renderer of this frame and the camera it draws for.
 struct DrawContext {
     Renderer& renderer;

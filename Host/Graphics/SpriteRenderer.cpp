@@ -113,13 +113,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
                        std::round(exact.y + exact.height) - y0};
     if (image) {
         const Vector2Int size{static_cast<int>(target.width), static_cast<int>(target.height)};
-        // A size that changed in the last draw too is on its way somewhere else: stretch
-        // meanwhile.
-        const bool changed = size != lastSize_;
-        const bool settled = !(changed && sizeChanged_);
-        sizeChanged_ = changed;
-        lastSize_ = size;
-        if (!settled) {
+        if (!drawnSize_.Settled(size)) {
             scaled_.reset();
             scaledFrom_.reset();
         } else if (scaledFrom_ != image || scaledSize_ != size) {

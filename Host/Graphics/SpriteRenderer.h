@@ -83,8 +83,7 @@ private:
     std::shared_ptr<const TextureCache> scaled_;
     SpritePicturePtr scaledFrom_;
     Vector2Int scaledSize_;
-    Vector2Int lastSize_;
-    bool sizeChanged_ = false;
+    SettledSize<Vector2Int> drawnSize_;
 };
 
 // Reads a picture file's path (null for none); a bad path or file fails the load.

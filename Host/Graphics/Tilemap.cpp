@@ -228,11 +228,7 @@ void Tilemap::Draw(DrawContext& context) {
     if (cells_.Count() == 0 || !(cellSize > 0)) return;
     const Vector3 p = Object().Position();
     const float step = cellSize * context.view.PixelsPerUnit();
-    // A size that changed in the last draw too is on its way somewhere else: stretch meanwhile.
-    const bool changed = step != lastStep_;
-    const bool sized = !(changed && stepChanged_);
-    stepChanged_ = changed;
-    lastStep_ = step;
+    const bool sized = step_.Settled(step);
     const detail::TileCells::Placement placement{context.view.WorldToPixel({p.x, p.y}), step,
                                                  ToPixel(color), sized};
     const auto vertices = cells_.Vertices(placement);

@@ -143,8 +143,7 @@ public:
 
 private:
     detail::TileCells cells_;
-    float lastStep_ = 0;
-    bool stepChanged_ = false;
+    SettledSize<float> step_;  // pixels per cell
 };
 
 // Reads preset cells written as in the header comment; a cell named twice fails the load.
