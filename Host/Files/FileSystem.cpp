@@ -52,10 +52,8 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
 
 std::string FileSystem::ReadAsset(const std::string& path) const {
     auto read = ReadRegularFile(path, kMaxFileBytes);
-    if (read.kind == FileKind::Missing)
-        throw IOError(fmt::format("{0}: cannot be read ({1})", path, std::strerror(ENOENT)));
-    if (read.kind == FileKind::Folder)
-        throw IOError(fmt::format("{0}: cannot be read (it is a folder)", path));
+    if (read.kind == FileKind::Missing) Unreadable(path, std::strerror(ENOENT));
+    if (read.kind == FileKind::Folder) Unreadable(path, "it is a folder");
     return std::move(read.bytes);
 }
 
@@ -69,8 +67,7 @@ std::optional<std::string> FileSystem::ReadFile(const std::string& path) const {
     auto read = ReadRegularFile(path, kMaxFileBytes);
     if (read.kind == FileKind::Missing) return std::nullopt;
     // A folder in the file's place: it is there, and it is not a file the game can read.
-    if (read.kind == FileKind::Folder)
-        throw IOError(fmt::format("{0}: cannot be read (it is a folder)", path));
+    if (read.kind == FileKind::Folder) Unreadable(path, "it is a folder");
     return std::move(read.bytes);
 }
 
