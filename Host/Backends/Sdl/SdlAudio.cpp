@@ -72,17 +72,21 @@ void MixBlock(void* shared, Uint8* stream, int length) {
 SdlAudio::SdlAudio() : shared_(std::make_shared<Shared>()) {}
 
 SdlAudio::~SdlAudio() {
-    if (output_ != 0) {
+    if (shared_->output != 0) {
         // Closing waits for the audio thread to finish its block.
-        SDL_CloseAudioDevice(output_);
+        SDL_CloseAudioDevice(shared_->output);
         shared_->output = 0;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     shared_->mixer.StopAll();
 }
 
+bool SdlAudio::IsOpen() const noexcept {
+    return shared_->output != 0;
+}
+
 bool SdlAudio::Open(std::string& reason) {
-    if (output_ != 0) return true;
+    if (IsOpen()) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         shared_->mixer.StopAll();
@@ -104,7 +108,6 @@ bool SdlAudio::Open(std::string& reason) {
         shared_->mixer.StopAll();
         return false;
     }
-    output_ = output;
     shared_->output = output;
     SDL_PauseAudioDevice(output, 0);
     return true;

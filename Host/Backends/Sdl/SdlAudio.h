@@ -39,7 +39,7 @@ public:
     // when the machine has none (no sound card, no sound server, an unknown SDL_AUDIODRIVER): the
     // plays made so far are dropped. Once open, a later call does nothing and returns true.
     bool Open(std::string& reason);
-    bool IsOpen() const noexcept { return output_ != 0; }
+    bool IsOpen() const noexcept;
 
     int SampleRate() const override { return kSampleRate; }
     std::shared_ptr<Sound> Load(const PcmSamples& pcm, const std::string& name) override;
@@ -55,7 +55,6 @@ public:
 
 private:
     std::shared_ptr<Shared> shared_;
-    std::uint32_t output_ = 0;  // SDL_AudioDeviceID; 0 while closed
 };
 
 }  // namespace Host::Backends
