@@ -90,6 +90,7 @@ void SettingsStore::Load() {
         values[key] = *number;
     }
     values_ = std::move(values);
+    stored_ = values_;
 }
 
 void SettingsStore::SetAside(const std::string& reason) {
@@ -137,8 +138,10 @@ void SettingsStore::Save() {
             "Settings file {0} is not saved: it could not be read at start ({1}), and a save "
             "would replace what it holds",
             FilePath(), *unreadable_));
+    if (stored_ == values_) return;  // the file holds them already
     EnsureFolder(folder_);
     WriteFileAtomically(FilePath(), nlohmann::json(values_).dump(2) + "\n", hook_);
+    stored_ = values_;
 }
 
 namespace {

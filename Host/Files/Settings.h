@@ -29,9 +29,11 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
 
-    // Writes every setting (see the file comment); creates the folder when needed. IOError naming
-    // the file when the system refuses, or when the file could not be read at start; the
-    // previous file is then untouched.
+    // Writes every setting (see the file comment); creates the folder when needed. Writes
+    // nothing when the file holds these very settings already (as read at start or last saved
+    // here), so that an unchanged run neither touches the disk nor overwrites what another game
+    // saved meanwhile. IOError naming the file when the system refuses, or when the file could
+    // not be read at start; the previous file is then untouched.
     void Save();
 
     const std::string& Folder() const noexcept { return folder_; }
@@ -47,6 +49,9 @@ private:
 
     std::string folder_;
     std::map<std::string, int> values_;
+    // What the file holds as far as this store knows (read at start, or saved); none while no
+    // file of this store's is known.
+    std::optional<std::map<std::string, int>> stored_;
     // Why the file could not be read at start; a save would replace it, so there is none.
     std::optional<std::string> unreadable_;
     std::function<void(AtomicWriteStep)> hook_;

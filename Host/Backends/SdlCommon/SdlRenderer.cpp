@@ -103,7 +103,8 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int alph
 // the Host texture and the open frame's commands that draw it, so that a texture dropped in the
 // middle of a frame lives until the frame is drawn.
 struct SdlRenderer::TextureData {
-    SDL_Texture* native = nullptr;
+    SDL_Texture* native = nullptr;  // see Native()
+    SDL_Renderer* owner = nullptr;
     std::shared_ptr<bool> alive;
     std::uint64_t serial = NextTextureSerial();
     std::uint64_t version = 0;
@@ -130,6 +131,21 @@ struct SdlRenderer::TextureData {
 
     ~TextureData() {
         if (native && *alive) SDL_DestroyTexture(native);
+    }
+
+    // The SDL texture, for the draws that SDL makes. A texture that the own compositor draws has
+    // its pixels in targetPixels, in ARGB8888's layout, and gets its SDL texture from them at the
+    // first draw that needs one (most text pictures never do).
+    SDL_Texture* Native() {
+        if (native || targetPixels.empty() || !*alive) return native;
+        SDL_Texture* texture = SDL_CreateTexture(owner, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, size.x, size.y);
+        if (!texture)
+            throw InvalidOperationError(std::string("A texture cannot be made: ") + SDL_GetError());
+        SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_UpdateTexture(texture, nullptr, targetPixels.data(), size.x * 4);
+        native = texture;
+        return native;
     }
 
     // Whether every pixel of [x0, x1) x [y0, y1) has alpha 255.
@@ -178,7 +194,7 @@ const std::shared_ptr<SdlRenderer::TextureData>& DataOf(const Texture& texture) 
 }  // namespace
 
 SDL_Texture* NativeTexture(const Texture& texture) {
-    return DataOf(texture)->native;
+    return DataOf(texture)->Native();
 }
 
 void SdlRenderer::Frame::Reset() {
@@ -228,11 +244,36 @@ void SdlRenderer::Upload(TextureData& data, const Image& image) {
             break;
         }
     }
+    data.opaque = opaque;
+    data.alpha.clear();
+    data.opaqueParts.clear();
+    data.targetPixels.clear();
+    data.rowSpans.clear();
+    data.spans.clear();
+    if (!opaque) {
+        data.alpha.resize(image.pixels.size());
+        for (std::size_t i = 0; i < image.pixels.size(); ++i) data.alpha[i] = image.pixels[i].a;
+        if (software_ && IsCompositeTarget(targetFormat_) && image.size.x <= 0xFFFF) {
+            PrepareComposite(data, image);
+        }
+    }
+    ++data.version;
+    Uint32 current = 0;
+    if (data.native) SDL_QueryTexture(data.native, &current, nullptr, nullptr, nullptr);
+    if (!data.targetPixels.empty()) {
+        // The compositor's pixels are the SDL texture's too (see TextureData::Native): one made
+        // before is updated from them, none is made now.
+        if (current == SDL_PIXELFORMAT_ARGB8888) {
+            SDL_UpdateTexture(data.native, nullptr, data.targetPixels.data(), image.size.x * 4);
+        } else if (data.native) {
+            SDL_DestroyTexture(data.native);
+            data.native = nullptr;
+        }
+        return;
+    }
     const Uint32 format = opaque && software_ && IsPacked32(targetFormat_)
                               ? targetFormat_
                               : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-    Uint32 current = 0;
-    if (data.native) SDL_QueryTexture(data.native, &current, nullptr, nullptr, nullptr);
     if (!data.native || current != format) {
         SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
                                                  image.size.x, image.size.y);
@@ -248,35 +289,19 @@ void SdlRenderer::Upload(TextureData& data, const Image& image) {
     SDL_ConvertPixels(image.size.x, image.size.y, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),
                       pitch, format, converted_.data(), pitch);
     SDL_UpdateTexture(data.native, nullptr, converted_.data(), pitch);
-    data.opaque = opaque;
-    data.alpha.clear();
-    data.opaqueParts.clear();
-    data.targetPixels.clear();
-    data.rowSpans.clear();
-    data.spans.clear();
-    if (!opaque) {
-        data.alpha.resize(image.pixels.size());
-        for (std::size_t i = 0; i < image.pixels.size(); ++i) data.alpha[i] = image.pixels[i].a;
-        if (software_ && IsCompositeTarget(targetFormat_) && image.size.x <= 0xFFFF) {
-            PrepareComposite(data, image);
-        }
-    }
-    ++data.version;
 }
 
 void SdlRenderer::PrepareComposite(TextureData& data, const Image& image) {
-    const SDL_PixelFormat* format = SDL_AllocFormat(targetFormat_);
-    if (!format) return;
-    data.alphaShift = std::countr_zero(~(format->Rmask | format->Gmask | format->Bmask));
+    // Both target formats keep red, green and blue where ARGB8888 does.
+    data.alphaShift = 24;
     data.targetPixels.resize(image.pixels.size());
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        const Image::Pixel p = image.pixels[i];
-        data.targetPixels[i] = static_cast<std::uint32_t>(p.r) << format->Rshift |
-                               static_cast<std::uint32_t>(p.g) << format->Gshift |
-                               static_cast<std::uint32_t>(p.b) << format->Bshift |
-                               static_cast<std::uint32_t>(p.a) << data.alphaShift;
+    const Image::Pixel* from = image.pixels.data();
+    std::uint32_t* to = data.targetPixels.data();
+    for (std::size_t i = 0, n = image.pixels.size(); i < n; ++i) {
+        const Image::Pixel p = from[i];
+        to[i] = static_cast<std::uint32_t>(p.a) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
+                static_cast<std::uint32_t>(p.g) << 8 | static_cast<std::uint32_t>(p.b);
     }
-    SDL_FreeFormat(const_cast<SDL_PixelFormat*>(format));
     data.rowSpans.reserve(static_cast<std::size_t>(image.size.y) + 1);
     for (int y = 0; y < image.size.y; ++y) {
         data.rowSpans.push_back(static_cast<std::uint32_t>(data.spans.size()));
@@ -405,6 +430,7 @@ std::shared_ptr<Texture> SdlRenderer::CreateTexture(const Image& image, bool smo
     if (image.Empty()) throw ArgumentOutOfRangeError("image");
     auto data = std::make_shared<TextureData>();
     data->alive = alive_;
+    data->owner = renderer_;
     data->size = image.size;
     data->smooth = smooth;
     Upload(*data, image);
@@ -715,11 +741,11 @@ void SdlRenderer::DoGeometry(TextureData* texture, std::span<const Vertex> verti
         for (const Vertex& v : vertices) opaque = opaque && v.color.a == 255;
         const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         if (texture) {
-            SDL_SetTextureBlendMode(texture->native, mode);
+            SDL_SetTextureBlendMode(texture->Native(), mode);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
-        SDL_RenderGeometry(renderer_, texture ? texture->native : nullptr, sdlVertices, vertexCount,
+        SDL_RenderGeometry(renderer_, texture ? texture->Native() : nullptr, sdlVertices, vertexCount,
                            nullptr, 0);
         return;
     }
@@ -732,11 +758,11 @@ void SdlRenderer::DoGeometry(TextureData* texture, std::span<const Vertex> verti
     const auto flush = [&] {
         if (run_.empty()) return;
         if (texture) {
-            SDL_SetTextureBlendMode(texture->native, runMode);
+            SDL_SetTextureBlendMode(texture->Native(), runMode);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, runMode);
         }
-        SDL_RenderGeometry(renderer_, texture ? texture->native : nullptr, sdlVertices, vertexCount,
+        SDL_RenderGeometry(renderer_, texture ? texture->Native() : nullptr, sdlVertices, vertexCount,
                            run_.data(), static_cast<int>(run_.size()));
         run_.clear();
     };

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <limits>
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "Host/Backends/SdlCommon/FontLookupCache.h"
 #include "Host/Core/Errors.h"
 
 namespace Host::Backends {
@@ -115,9 +117,36 @@ struct DefaultFont {
     std::string problem;  // why the bytes are missing
 };
 
-std::optional<DefaultFont> FindDefaultFont() {
+// The user's configuration that the stock configuration reads when it is there: watched for
+// appearing, as fontconfig lists only the files it has read.
+void AddOptionalConfiguration(std::vector<std::string>& paths) {
+    paths.emplace_back("/etc/fonts/local.conf");
+    const char* home = std::getenv("HOME");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string configHome = config && *config ? config : home ? std::string(home) + "/.config" : "";
+    if (!configHome.empty()) {
+        paths.push_back(configHome + "/fontconfig/fonts.conf");
+        paths.push_back(configHome + "/fontconfig/conf.d");
+    }
+    if (home) {
+        paths.push_back(std::string(home) + "/.fonts.conf");
+        paths.push_back(std::string(home) + "/.fonts.conf.d");
+    }
+}
+
+// Asks fontconfig; `inputs` receives what its answer depends on (for FontLookupCache).
+std::optional<DefaultFont> FindDefaultFont(FontLookupInputs& inputs) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return std::nullopt;
+    for (FcStrList* list : {FcConfigGetConfigFiles(config), FcConfigGetConfigDirs(config),
+                            FcConfigGetFontDirs(config)}) {
+        if (!list) continue;
+        while (FcChar8* path = FcStrListNext(list))
+            inputs.paths.emplace_back(reinterpret_cast<const char*>(path));
+        FcStrListDone(list);
+    }
+    AddOptionalConfiguration(inputs.paths);
+    inputs.environment = FontLookupEnvironment();
     std::optional<DefaultFont> found;
     std::optional<DefaultFont> fallback;
     for (const char* query : {"sans-serif:lang=zh-cn", "WenQuanYi Micro Hei", "sans-serif"}) {
@@ -174,13 +203,23 @@ void MapFile(DefaultFont& font) {
 }
 
 // Looked up once per process (which fonts are installed does not change while the game runs), on
-// a thread of its own from the backend's start on (StartDefaultFontLookup), so that fontconfig's
-// start-up overlaps the scene's loading instead of delaying the first text. (Where no thread can be
-// started, the lookup runs at the first use instead.)
+// a thread of its own from the backend's start on (StartDefaultFontLookup), so that the lookup
+// overlaps the scene's loading instead of delaying the first text. (Where no thread can be
+// started, the lookup runs at the first use instead.) The answer of an earlier run is taken while
+// nothing it depends on has changed (FontLookupCache.h); else fontconfig is asked and its answer
+// kept for the next run.
 std::shared_future<std::optional<DefaultFont>>& DefaultFontTask() {
     static std::shared_future<std::optional<DefaultFont>> task =
         std::async(std::launch::async | std::launch::deferred, [] {
-            std::optional<DefaultFont> font = FindDefaultFont();
+            const std::string cacheFile = DefaultFontCacheFile();
+            std::optional<DefaultFont> font;
+            if (auto kept = CachedFontChoice(cacheFile)) {
+                font = DefaultFont{std::move(kept->file), kept->index, {}, {}};
+            } else {
+                FontLookupInputs inputs;
+                font = FindDefaultFont(inputs);
+                if (font) StoreFontChoice(cacheFile, {font->file, font->index}, inputs);
+            }
             if (font) MapFile(*font);
             return font;
         }).share();

@@ -1,8 +1,9 @@
 #pragma once
 // Host::TextRasterizer over SDL2_ttf, installed by the window and the headless backend while they
 // live. Implements the whole contract of Host/Graphics/TextRasterizer.h: the default font is the
-// one fontconfig gives for a sans-serif Chinese text (a font that also holds Latin letters), opened
-// on first use, its file mapped into memory once; fonts named by scene data are opened from their
+// one fontconfig gives for a sans-serif Chinese text (a font that also holds Latin letters; the
+// answer is kept for later runs, FontLookupCache.h), opened on first use, its file mapped into
+// memory once; fonts named by scene data are opened from their
 // bytes. Each font is opened once per outline width and switched between its pixel sizes; each
 // size keeps its metrics (line height, the advance of every character asked for) while the
 // rasteriser lives, the least recently used size going first past kMaxFaces. Kerning is off, so a
