@@ -21,8 +21,8 @@ constexpr std::size_t kMaxCacheBytes = 1 << 20;
 std::string StateOf(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) return "-";
-    const long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL +
-                            st.st_mtim.tv_nsec;
+    const long long mtime =
+        static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
     return std::to_string(st.st_ino) + ":" + std::to_string(mtime) + ":" +
            std::to_string(st.st_size);
 }
@@ -70,9 +70,17 @@ bool WriteWhole(int fd, std::string_view bytes) {
 std::vector<std::string> FontLookupEnvironment() {
     // fontconfig's own variables, where it looks for the user's files, and the locale that
     // its default language comes from.
-    return {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FC_LANG",
-            "HOME",            "XDG_CONFIG_HOME", "XDG_DATA_HOME",      "LANGUAGE",
-            "LC_ALL",          "LC_CTYPE",        "LANG"};
+    return {"FONTCONFIG_FILE",
+            "FONTCONFIG_PATH",
+            "FONTCONFIG_SYSROOT",
+            "FC_LANG",
+            "HOME",
+            "XDG_CONFIG_HOME",
+            "XDG_DATA_HOME",
+            "LANGUAGE",
+            "LC_ALL",
+            "LC_CTYPE",
+            "LANG"};
 }
 
 std::string DefaultFontCacheFile() {
@@ -104,8 +112,8 @@ void StoreFontChoice(const std::string& cacheFile, const FontChoice& choice,
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), ec);
     static std::atomic<unsigned> counter{0};
-    const std::string temporary = cacheFile + ".tmp-" + std::to_string(getpid()) + "-" +
-                                  std::to_string(counter.fetch_add(1));
+    const std::string temporary =
+        cacheFile + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return;
     const bool written = WriteWhole(fd, text);

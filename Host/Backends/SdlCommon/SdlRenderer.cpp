@@ -745,8 +745,8 @@ void SdlRenderer::DoGeometry(TextureData* texture, std::span<const Vertex> verti
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
-        SDL_RenderGeometry(renderer_, texture ? texture->Native() : nullptr, sdlVertices, vertexCount,
-                           nullptr, 0);
+        SDL_RenderGeometry(renderer_, texture ? texture->Native() : nullptr, sdlVertices,
+                           vertexCount, nullptr, 0);
         return;
     }
     for (int index : indices) {
@@ -762,8 +762,8 @@ void SdlRenderer::DoGeometry(TextureData* texture, std::span<const Vertex> verti
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, runMode);
         }
-        SDL_RenderGeometry(renderer_, texture ? texture->Native() : nullptr, sdlVertices, vertexCount,
-                           run_.data(), static_cast<int>(run_.size()));
+        SDL_RenderGeometry(renderer_, texture ? texture->Native() : nullptr, sdlVertices,
+                           vertexCount, run_.data(), static_cast<int>(run_.size()));
         run_.clear();
     };
     const auto add = [&](const int* triangle, int count, SDL_BlendMode mode) {

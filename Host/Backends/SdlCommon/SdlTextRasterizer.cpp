@@ -123,7 +123,9 @@ void AddOptionalConfiguration(std::vector<std::string>& paths) {
     paths.emplace_back("/etc/fonts/local.conf");
     const char* home = std::getenv("HOME");
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string configHome = config && *config ? config : home ? std::string(home) + "/.config" : "";
+    std::string configHome = config && *config ? config
+                             : home            ? std::string(home) + "/.config"
+                                               : "";
     if (!configHome.empty()) {
         paths.push_back(configHome + "/fontconfig/fonts.conf");
         paths.push_back(configHome + "/fontconfig/conf.d");

@@ -2,6 +2,7 @@
 // dropped at any change or damage, and kept by the real lookup for the next run.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,8 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <unistd.h>
 
 #include "Host/Backends/SdlCommon/FontLookupCache.h"
 #include "Host/Backends/SdlCommon/SdlTextRasterizer.h"
@@ -76,10 +75,12 @@ TEST_F(FontLookupCacheTest, AnyChangeToWhatItDependsOnDropsTheAnswer) {
     } cases[] = {
         {"a configuration file edited",
          [&] { WriteText(config_, "<fontconfig><dir>/x</dir></fontconfig>"); }},
-        {"a configuration that was not there appears", [&] { WriteText(missing_, "<fontconfig/>"); }},
+        {"a configuration that was not there appears",
+         [&] { WriteText(missing_, "<fontconfig/>"); }},
         {"a font added to a font folder", [&] { WriteText(fonts_ + "/new.ttf", "new"); }},
         {"the chosen font removed", [&] { fs::remove(font_); }},
-        {"the chosen font replaced", [&] {
+        {"the chosen font replaced",
+         [&] {
              WriteText(folder_ / "other.ttc", "other font");
              fs::rename(folder_ / "other.ttc", font_);
          }},

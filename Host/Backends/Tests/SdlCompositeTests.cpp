@@ -157,6 +157,40 @@ TEST_P(CompositeTest, DrawsWhatSdlBlendsWithinOneLevel) {
     }
 }
 
+// A texture that the compositor draws gets its SDL texture only when SDL draws it: before and
+// after an update, both ways show the pixels it holds now.
+TEST_P(CompositeTest, AnUpdatedTextureShowsItsNewPixelsOnEveryPath) {
+    Host::Image other = Glyphs();
+    for (Pixel& p : other.pixels) p = {p.b, static_cast<std::uint8_t>(255 - p.g), p.r, p.a};
+    const Uint32 format = GetParam().format;
+    for (const bool drawnBefore : {false, true}) {
+        SCOPED_TRACE(drawnBefore ? "scaled by SDL before the update" : "updated before any draw");
+        Target own(format, true);
+        Target sdl(format, false);
+        for (Target* t : {&own, &sdl}) {
+            const auto ground = t->renderer->CreateTexture(Ground(), false);
+            const auto glyphs = t->renderer->CreateTexture(Glyphs(), false);
+            if (drawnBefore)
+                Quad(*t->renderer, *glyphs, 0, 0, 100, 15, 0, 0, {255, 255, 255, 255}, 2);
+            t->renderer->UpdateTexture(*glyphs, other);
+            Quad(*t->renderer, *ground, 0, 0, kWidth, kHeight, 0, 0);
+            Quad(*t->renderer, *glyphs, 0, 0, 60, 15, 0, 4, {255, 255, 255, 255}, 2);
+            Quad(*t->renderer, *glyphs, 0, 0, 150, 30, 140, 5);
+        }
+        EXPECT_EQ(own.renderer->CompositedQuads(), GetParam().composites ? 1u : 0u);
+        const Host::Image mine = Host::Backends::ImageOf(own.surface);
+        const Host::Image theirs = Host::Backends::ImageOf(sdl.surface);
+        int worst = 0;
+        for (std::size_t i = 0; i < mine.pixels.size(); ++i) {
+            const Pixel a = mine.pixels[i];
+            const Pixel b = theirs.pixels[i];
+            worst =
+                std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+        EXPECT_LE(worst, 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, CompositeTest,
                          ::testing::Values(Format{SDL_PIXELFORMAT_XRGB8888, true},
                                            Format{SDL_PIXELFORMAT_ARGB8888, true},

@@ -70,6 +70,38 @@ TEST_F(SettingsTest, ValuesRoundTripThroughAnExplicitSave) {
     EXPECT_EQ(Files(), (std::vector<fs::path>{"settings.json"}));
 }
 
+TEST_F(SettingsTest, ASaveWritesOnlyWhatTheFileDoesNotHoldYet) {
+    WriteFile(R"({"HighScore": 5})");
+    SettingsStore store(folder_);
+    int steps = 0;
+    store.SetSaveStepHook([&](AtomicWriteStep) { ++steps; });
+    // Another game saves meanwhile; this one changed nothing and leaves its save alone.
+    WriteFile(R"({"HighScore": 9})");
+    store.Save();
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(ReadFile(Path()), R"({"HighScore": 9})");
+    store.SetInt("HighScore", 5);  // the value it read: still nothing to write
+    store.Save();
+    EXPECT_EQ(steps, 0);
+    store.SetInt("HighScore", 6);
+    store.Save();
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(SettingsStore(folder_).GetInt("HighScore"), 6);
+    steps = 0;
+    store.Save();  // saved already
+    EXPECT_EQ(steps, 0);
+    store.DeleteKey("HighScore");
+    store.Save();
+    EXPECT_GT(steps, 0);
+    EXPECT_FALSE(SettingsStore(folder_).HasKey("HighScore"));
+
+    // Without a file the first save writes one, even of no settings.
+    fs::remove(Path());
+    SettingsStore fresh(folder_);
+    fresh.Save();
+    EXPECT_TRUE(fs::exists(Path()));
+}
+
 TEST_F(SettingsTest, ACrashAtAnyStepOfASaveLeavesTheOldOrTheNewFileWhole) {
     const struct {
         AtomicWriteStep crashBefore;
