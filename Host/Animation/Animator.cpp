@@ -105,8 +105,9 @@ void SetProperty(SceneObject& target, const ClipCurve& curve, float value) {
             const AnimatableField* field = AnimatableFields::Find(curve.component, curve.field);
             if (!field) break;
             for (const auto& c : target.GetComponents<Component>()) {
-                if (c && std::type_index(typeid(*c.Get())) == field->type) {
-                    field->set(*c.Get(), value);
+                Component* component = c.Get();
+                if (component && std::type_index(typeid(*component)) == field->type) {
+                    field->set(*component, value);
                     break;
                 }
             }
