@@ -1,11 +1,12 @@
 #pragma once
-// The one way the game replaces a file it owns: settings, the local account, downloads.
+// The one way the game replaces a file it owns: settings, the local account, downloads, the font
+// lookup it keeps.
 //
 // WriteFileAtomically writes the bytes to a temporary file of its own in the same folder (a
 // fresh name per call, so two saves, even from two processes, never share one), flushes it to
 // disk, renames it over the target and flushes the folder. A crash at any point leaves either
 // the old file or the new one, whole; of two saves racing on one file, the last rename wins
-// whole. Main thread only (it blocks on the disk; keep the files small).
+// whole. It blocks on the disk: keep the files small. Any thread may call it.
 
 #include <chrono>
 #include <functional>

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Host/Core/Errors.h"
+#include "Host/Files/Folders.h"
 #include "Host/Files/Posix.h"
 
 namespace Host {
@@ -72,14 +73,7 @@ std::optional<std::string> FileSystem::ReadFile(const std::string& path) const {
 }
 
 std::string FileSystem::WritableFolder(const std::string& app) const {
-    // The XDG base directory rules: a relative XDG_DATA_HOME is to be ignored.
-    auto under = [&app](std::string base, const char* middle) {
-        while (base.size() > 1 && base.back() == '/') base.pop_back();
-        return fmt::format("{0}{1}/{2}", base == "/" ? "" : base, middle, app);
-    };
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return under(xdg, "");
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return under(home, "/.local/share");
+    if (auto base = UserBaseFolder("XDG_DATA_HOME", "/.local/share")) return *base + "/" + app;
     throw IOError(fmt::format(
         "No writable folder for {0}: neither XDG_DATA_HOME nor HOME names a folder", app));
 }

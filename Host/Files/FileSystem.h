@@ -51,7 +51,7 @@ struct FileRead {
 // is opened without blocking (a FIFO with no writer, a device) and checked with fstat before
 // anything is read. Nothing at the path (or a file in the way of a folder of it) is Missing, a
 // folder is Folder; a FIFO, a device or a socket, a file larger than `maxBytes`, and a failure to
-// open or read are IOError "<path>: cannot be read (<why>)".
+// open or read are IOError "<path>: cannot be read (<why>)". Any thread may call it.
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes = kMaxFileBytes);
 
 // The installed file system: the portable one until a backend installs its own.

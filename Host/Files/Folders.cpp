@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "Host/Core/Errors.h"
@@ -23,6 +24,18 @@ void EnsureFolder(const std::string& folder) {
     if (error)
         throw IOError(
             fmt::format("Creating the folder '{0}' failed: {1}", folder, error.message()));
+}
+
+std::optional<std::string> UserBaseFolder(const char* variable, std::string_view underHome) {
+    const auto trimmed = [](std::string base) {
+        while (!base.empty() && base.back() == '/') base.pop_back();
+        return base;
+    };
+    if (const char* folder = std::getenv(variable); folder && folder[0] == '/')
+        return trimmed(folder);
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return trimmed(home) + std::string(underHome);
+    return std::nullopt;
 }
 
 void EnsureWritableFolder(const std::string& folder) {

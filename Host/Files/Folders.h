@@ -1,7 +1,9 @@
 #pragma once
 // Folders of the game's data: creating them, checking that they can be written, flushing them.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Host {
 
@@ -17,6 +19,12 @@ void EnsureWritableFolder(const std::string& folder);
 // Creates a new, empty folder in `parent` whose name starts with `prefix` and is unique, and
 // returns its path. IOError naming `parent` when it cannot.
 std::string CreateUniqueFolder(const std::string& parent, const std::string& prefix);
+
+// The user's base folder of one kind, by the XDG base directory rules: $`variable` when it is an
+// absolute path (a relative one is ignored), else $HOME followed by `underHome` (as
+// "/.local/share", "/.cache", "/.config"). Without a trailing '/', so that the root folder is "";
+// append "/name". None when neither variable names a folder.
+std::optional<std::string> UserBaseFolder(const char* variable, std::string_view underHome);
 
 // Flushes the entries of `folder` (a rename or a new file in it) to disk. IOError naming it.
 void FlushFolder(const std::string& folder);

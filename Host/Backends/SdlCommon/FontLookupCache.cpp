@@ -1,13 +1,15 @@
 #include "Host/Backends/SdlCommon/FontLookupCache.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+
+#include "Host/Core/Errors.h"
+#include "Host/Files/AtomicWrite.h"
+#include "Host/Files/FileSystem.h"
+#include "Host/Files/Folders.h"
 
 namespace Host::Backends {
 
@@ -36,35 +38,6 @@ bool HasNewline(std::string_view text) {
     return text.find('\n') != std::string_view::npos;
 }
 
-std::optional<std::string> ReadSmallFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> text;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<unsigned long long>(st.st_size) <= kMaxCacheBytes) {
-        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        if (done == bytes.size()) text = std::move(bytes);
-    }
-    close(fd);
-    return text;
-}
-
-bool WriteWhole(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<std::string> FontLookupEnvironment() {
@@ -84,11 +57,8 @@ std::vector<std::string> FontLookupEnvironment() {
 }
 
 std::string DefaultFontCacheFile() {
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
-        return std::string(cache) + "/blockfall/font-lookup";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.cache/blockfall/font-lookup";
-    return {};
+    const auto cache = UserBaseFolder("XDG_CACHE_HOME", "/.cache");
+    return cache ? *cache + "/blockfall/font-lookup" : std::string();
 }
 
 void StoreFontChoice(const std::string& cacheFile, const FontChoice& choice,
@@ -109,23 +79,24 @@ void StoreFontChoice(const std::string& cacheFile, const FontChoice& choice,
     }
     text += "end\n";
 
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), ec);
-    static std::atomic<unsigned> counter{0};
-    const std::string temporary =
-        cacheFile + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    const bool written = WriteWhole(fd, text);
-    if (close(fd) != 0 || !written || rename(temporary.c_str(), cacheFile.c_str()) != 0)
-        unlink(temporary.c_str());
+    try {
+        EnsureFolder(std::filesystem::path(cacheFile).parent_path().string());
+        WriteFileAtomically(cacheFile, text);
+    } catch (const IOError&) {
+        // Without the file the next start asks fontconfig again.
+    }
 }
 
 std::optional<FontChoice> CachedFontChoice(const std::string& cacheFile) {
     if (cacheFile.empty()) return std::nullopt;
-    const std::optional<std::string> text = ReadSmallFile(cacheFile);
-    if (!text) return std::nullopt;
-    std::string_view rest = *text;
+    FileRead read;
+    try {
+        read = ReadRegularFile(cacheFile, kMaxCacheBytes);
+    } catch (const IOError&) {
+        return std::nullopt;
+    }
+    if (read.kind != FileKind::Regular) return std::nullopt;
+    std::string_view rest = read.bytes;
     const auto nextLine = [&rest]() -> std::optional<std::string_view> {
         const std::size_t end = rest.find('\n');
         if (end == std::string_view::npos) return std::nullopt;

@@ -23,6 +23,7 @@
 
 #include "Host/Backends/SdlCommon/FontLookupCache.h"
 #include "Host/Core/Errors.h"
+#include "Host/Files/Folders.h"
 
 namespace Host::Backends {
 
@@ -121,16 +122,11 @@ struct DefaultFont {
 // appearing, as fontconfig lists only the files it has read.
 void AddOptionalConfiguration(std::vector<std::string>& paths) {
     paths.emplace_back("/etc/fonts/local.conf");
-    const char* home = std::getenv("HOME");
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string configHome = config && *config ? config
-                             : home            ? std::string(home) + "/.config"
-                                               : "";
-    if (!configHome.empty()) {
-        paths.push_back(configHome + "/fontconfig/fonts.conf");
-        paths.push_back(configHome + "/fontconfig/conf.d");
+    if (const auto config = UserBaseFolder("XDG_CONFIG_HOME", "/.config")) {
+        paths.push_back(*config + "/fontconfig/fonts.conf");
+        paths.push_back(*config + "/fontconfig/conf.d");
     }
-    if (home) {
+    if (const char* home = std::getenv("HOME")) {
         paths.push_back(std::string(home) + "/.fonts.conf");
         paths.push_back(std::string(home) + "/.fonts.conf.d");
     }
