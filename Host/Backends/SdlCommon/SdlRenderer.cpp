@@ -46,8 +46,12 @@ bool IsCompositeTarget(Uint32 format) {
 
 namespace {
 
+// The byte of a compositor pixel that holds its alpha: the compositor's pixels are laid out as
+// ARGB8888, which keeps red, green and blue where both of its target formats do.
+constexpr int kAlphaShift = 24;
+
 // `src` over `dst`, each source pixel by its own alpha, which it carries in the byte that is not
-// red, green or blue (at `alphaShift`). Each byte mixes as SDL's software blending mixes it: the
+// red, green or blue (at kAlphaShift). Each byte mixes as SDL's software blending mixes it: the
 // source's share (s * a) >> 8 plus the target's (d * (255 - a)) >> 8, save that alpha 0 leaves
 // the pixel as it is and 255 copies it (their weights 256). The alpha byte mixes as 255, so that
 // a target alpha becomes a + dst * (1 - a). Two bytes at a time in the 16-bit halves of each
@@ -56,9 +60,9 @@ namespace {
 using U32x4 = std::uint32_t __attribute__((vector_size(16)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 
-inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, int alphaShift) {
-    const std::uint32_t a = (s >> alphaShift) & 0xFFu;
-    s |= 0xFFu << alphaShift;
+inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t a = (s >> kAlphaShift) & 0xFFu;
+    s |= 0xFFu << kAlphaShift;
     const std::uint32_t ws = a + (a == 255 ? 1 : 0);
     const std::uint32_t wd = 255 - a + (a == 0 ? 1 : 0);
     const std::uint32_t rb = (((s & 0x00FF00FFu) * ws >> 8) & 0x00FF00FFu) +
@@ -68,12 +72,12 @@ inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d, int alphaShift
     return rb | ag;
 }
 
-void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int alphaShift) {
+void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count) {
     constexpr U32x4 kLow = {0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu};
     constexpr U32x4 kByte = {0xFFu, 0xFFu, 0xFFu, 0xFFu};
     constexpr U16x8 kHigh = {0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00};
     constexpr U16x8 kZero = {};
-    const std::uint32_t alphaMask = 0xFFu << alphaShift;
+    const std::uint32_t alphaMask = 0xFFu << kAlphaShift;
     const U32x4 alphaBits = {alphaMask, alphaMask, alphaMask, alphaMask};
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -81,7 +85,7 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int alph
         U32x4 d;
         std::memcpy(&s, src + i, sizeof s);
         std::memcpy(&d, dst + i, sizeof d);
-        const U32x4 a32 = (s >> alphaShift) & kByte;
+        const U32x4 a32 = (s >> kAlphaShift) & kByte;
         s |= alphaBits;
         const U16x8 a = std::bit_cast<U16x8>(a32 | (a32 << 16));
         // The comparisons give all ones (minus one) where they hold.
@@ -94,7 +98,7 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int alph
         const U32x4 out = std::bit_cast<U32x4>(rb) | std::bit_cast<U32x4>(ag);
         std::memcpy(dst + i, &out, sizeof out);
     }
-    for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i], alphaShift);
+    for (; i < count; ++i) dst[i] = BlendPixel(src[i], dst[i]);
 }
 
 }  // namespace
@@ -111,21 +115,20 @@ struct SdlRenderer::TextureData {
     std::uint64_t usedInFrame = 0;  // the serial of the last frame that drew it
     Vector2Int size;
     bool smooth = true;
-    bool opaque = true;                                   // every pixel has alpha 255
-    std::vector<std::uint8_t> alpha;                      // each pixel's alpha, unless opaque
+    bool opaque = true;  // every pixel has alpha 255
+    // Each pixel's alpha, unless opaque or held in targetPixels (see AlphaAt).
+    std::vector<std::uint8_t> alpha;
     std::unordered_map<std::uint64_t, bool> opaqueParts;  // by part of the texture
 
     // For the own compositor (a texture with alpha, on a software target it can blend onto):
-    // the pixels in the target's format with their alpha in the byte the format leaves to alpha
-    // or to nothing (at alphaShift), and each row's runs of pixels that are not fully
-    // transparent, `rowSpans[y]` to `rowSpans[y + 1]` in `spans`. Empty otherwise.
+    // the pixels in ARGB8888's layout (alpha at kAlphaShift), and each row's runs of pixels that
+    // are not fully transparent, `rowSpans[y]` to `rowSpans[y + 1]` in `spans`. Empty otherwise.
     struct Span {
         std::uint16_t x0 = 0;
         std::uint16_t x1 = 0;
         bool opaque = false;  // every pixel of the run has alpha 255
     };
     std::vector<std::uint32_t> targetPixels;
-    int alphaShift = 24;
     std::vector<std::uint32_t> rowSpans;
     std::vector<Span> spans;
 
@@ -148,6 +151,11 @@ struct SdlRenderer::TextureData {
         return native;
     }
 
+    std::uint8_t AlphaAt(std::size_t i) const {
+        return targetPixels.empty() ? alpha[i]
+                                    : static_cast<std::uint8_t>(targetPixels[i] >> kAlphaShift);
+    }
+
     // Whether every pixel of [x0, x1) x [y0, y1) has alpha 255.
     bool OpaqueIn(int x0, int y0, int x1, int y1) {
         if (opaque) return true;
@@ -162,9 +170,9 @@ struct SdlRenderer::TextureData {
         if (const auto it = opaqueParts.find(key); it != opaqueParts.end()) return it->second;
         bool result = true;
         for (int y = y0; y < y1 && result; ++y) {
-            const std::uint8_t* row = alpha.data() + static_cast<std::size_t>(y) * size.x;
+            const std::size_t row = static_cast<std::size_t>(y) * size.x;
             for (int x = x0; x < x1; ++x) {
-                if (row[x] != 255) {
+                if (AlphaAt(row + x) != 255) {
                     result = false;
                     break;
                 }
@@ -251,10 +259,11 @@ void SdlRenderer::Upload(TextureData& data, const Image& image) {
     data.rowSpans.clear();
     data.spans.clear();
     if (!opaque) {
-        data.alpha.resize(image.pixels.size());
-        for (std::size_t i = 0; i < image.pixels.size(); ++i) data.alpha[i] = image.pixels[i].a;
         if (software_ && IsCompositeTarget(targetFormat_) && image.size.x <= 0xFFFF) {
             PrepareComposite(data, image);
+        } else {
+            data.alpha.resize(image.pixels.size());
+            for (std::size_t i = 0; i < image.pixels.size(); ++i) data.alpha[i] = image.pixels[i].a;
         }
     }
     ++data.version;
@@ -292,22 +301,21 @@ void SdlRenderer::Upload(TextureData& data, const Image& image) {
 }
 
 void SdlRenderer::PrepareComposite(TextureData& data, const Image& image) {
-    // Both target formats keep red, green and blue where ARGB8888 does.
-    data.alphaShift = 24;
     data.targetPixels.resize(image.pixels.size());
     const Image::Pixel* from = image.pixels.data();
     std::uint32_t* to = data.targetPixels.data();
     for (std::size_t i = 0, n = image.pixels.size(); i < n; ++i) {
         const Image::Pixel p = from[i];
-        to[i] = static_cast<std::uint32_t>(p.a) << 24 | static_cast<std::uint32_t>(p.r) << 16 |
-                static_cast<std::uint32_t>(p.g) << 8 | static_cast<std::uint32_t>(p.b);
+        to[i] = static_cast<std::uint32_t>(p.a) << kAlphaShift |
+                static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 |
+                static_cast<std::uint32_t>(p.b);
     }
     data.rowSpans.reserve(static_cast<std::size_t>(image.size.y) + 1);
     for (int y = 0; y < image.size.y; ++y) {
         data.rowSpans.push_back(static_cast<std::uint32_t>(data.spans.size()));
-        const std::uint8_t* row = &data.alpha[static_cast<std::size_t>(y) * image.size.x];
+        const Image::Pixel* row = &image.pixels[static_cast<std::size_t>(y) * image.size.x];
         for (int x = 0; x < image.size.x;) {
-            if (row[x] == 0) {
+            if (row[x].a == 0) {
                 ++x;
                 continue;
             }
@@ -319,15 +327,16 @@ void SdlRenderer::PrepareComposite(TextureData& data, const Image& image) {
             span.opaque = true;
             int end = x;
             for (int gap = 0; x < image.size.x && gap < kGap; ++x) {
-                if (row[x] == 0) {
+                if (row[x].a == 0) {
                     ++gap;
                     continue;
                 }
                 gap = 0;
                 end = x + 1;
-                span.opaque = span.opaque && row[x] == 255;
+                span.opaque = span.opaque && row[x].a == 255;
             }
-            span.opaque = span.opaque && std::find(row + span.x0, row + end, 0) == row + end;
+            span.opaque = span.opaque && std::none_of(row + span.x0, row + end,
+                                                      [](Image::Pixel p) { return p.a == 0; });
             span.x1 = static_cast<std::uint16_t>(end);
             x = end;
             data.spans.push_back(span);
@@ -418,7 +427,7 @@ bool SdlRenderer::Composite(TextureData& texture, RectInt source, Vector2Int at)
             if (span.opaque) {
                 std::memcpy(row + (s0 - dx), src + s0, static_cast<std::size_t>(s1 - s0) * 4);
             } else {
-                BlendSpan(row + (s0 - dx), src + s0, s1 - s0, texture.alphaShift);
+                BlendSpan(row + (s0 - dx), src + s0, s1 - s0);
             }
         }
     }
